@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+// The system's default beep. Every rejected keystroke rings it through here, so a test can
+// observe it by installing a listener in place of the sound.
+namespace Beep {
+
+void ring();
+
+// Replaces the sound with listener (an empty one restores the sound).
+void setListenerForTesting(std::function<void()> listener);
+
+} // namespace Beep

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <cstdint>
+
+class QToolButton;
+class QTimer;
+
+// A single-line edit box with a pair of small arrow buttons, up above down, inside its right
+// edge. It holds a 32-bit value as text: reading never changes the text and reads anything
+// that is no number as 0; writing sets the plain decimal text. No range applies, so steps wrap.
+// Typed characters are filtered (a dropped one beeps); pasted text is not.
+class IntegerSpinField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit IntegerSpinField(QWidget *parent = nullptr);
+
+    std::int32_t value() const;
+    void setValue(std::int32_t value);
+
+    // Writes value() + direction, wrapping around; direction is +1 or -1.
+    void step(int direction);
+
+    QToolButton *upButton() const;
+    QToolButton *downButton() const;
+
+    // How long a held arrow button waits before it repeats, and then between repeats.
+    static constexpr int RepeatDelayMs = 400;
+    static constexpr int RepeatIntervalMs = 100;
+};
