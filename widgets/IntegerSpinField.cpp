@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -94,8 +95,11 @@ bool IntegerSpinField::eventFilter(QObject *watched, QEvent *event)
         return QLineEdit::eventFilter(watched, event);
 
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // The application hands the focus to the field, as a mouse focus, before the press
+        // reaches the arrow. A press on an arrow is no press on the text: select it all.
+        if (std::exchange(m_mouseFocusPending, false))
+            selectAll();
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            // Not a mouse focus reason: the field selects its whole text, as on Tab.
             if (!hasFocus())
                 setFocus(Qt::OtherFocusReason);
             m_heldButton = button;
@@ -128,7 +132,7 @@ void IntegerSpinField::repeatStep()
 
 QString IntegerSpinField::typedCharactersKept(const QString &text) const
 {
-    const QString separator = locale().decimalPoint();
+    const QString separator = QLocale().decimalPoint();
     const QChar decimalSeparator = separator.size() == 1 ? separator.front() : QChar();
     QString kept;
     for (const QChar character : text) {
@@ -204,7 +208,8 @@ void IntegerSpinField::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     switch (event->reason()) {
     case Qt::MouseFocusReason:
-        // The press on the text places the cursor.
+        m_mouseFocusPending = true;
+        break;
     case Qt::PopupFocusReason:
         // Back from the context menu: the focus never really left.
         break;
@@ -212,6 +217,20 @@ void IntegerSpinField::focusInEvent(QFocusEvent *event)
         selectAll();
         break;
     }
+}
+
+void IntegerSpinField::focusOutEvent(QFocusEvent *event)
+{
+    // The line edit only deselects here; with no validator it never rewrites the text.
+    m_mouseFocusPending = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void IntegerSpinField::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the text places the cursor, also when it brought the focus.
+    m_mouseFocusPending = false;
+    QLineEdit::mousePressEvent(event);
 }
 
 void IntegerSpinField::resizeEvent(QResizeEvent *event)

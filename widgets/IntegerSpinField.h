@@ -39,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -51,4 +53,7 @@ private:
     QToolButton *m_downButton = nullptr;
     QTimer *m_repeatTimer = nullptr;
     QToolButton *m_heldButton = nullptr;
+    // Set while a mouse press has just given the focus and that press is still to be
+    // delivered: to the text area it places the cursor, on an arrow it selects the text.
+    bool m_mouseFocusPending = false;
 };
