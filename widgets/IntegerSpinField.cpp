@@ -19,10 +19,13 @@ namespace {
 
 constexpr char DirectionProperty[] = "stepDirection";
 
-// Combinations with these are commands (copy, paste, select all, undo), never typing.
+// Combinations with Ctrl, Alt or Meta are commands (copy, paste, select all, undo), never
+// typing. Ctrl and Alt together are typing again: some platforms report AltGr so.
 bool isCommand(const QKeyEvent *event)
 {
-    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    const Qt::KeyboardModifiers held
+        = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier);
 }
 
 } // namespace
@@ -168,8 +171,18 @@ void IntegerSpinField::keyPressEvent(QKeyEvent *event)
     }
 
     const QString text = event->text();
-    if (isCommand(event) || text.isEmpty()) {
+    if (text.isEmpty()) {
         QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (isCommand(event)) {
+        // A command acts through its key alone. The line edit would type the text it carries
+        // (Alt+A comes with "a"), so it gets the key without it.
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), event->count(), event->device());
+        QLineEdit::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
         return;
     }
     const QString kept = typedCharactersKept(text);
