@@ -2,18 +2,21 @@
 """Drives the real ggt in a real X server with a window manager, as a user would.
 
 Usage (as CTest runs it): with-xserver --wm /usr/bin/python3 drive_ggt.py PATH/TO/ggt
+Words before the path start it under a tool (valgrind ...); the tool must keep ggt's process
+id. GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10).
 
 Every wait polls with a deadline; nothing sleeps longer than the short pause that lets a click
 arrive before the keys that follow it.
 """
 
+import os
 import re
 import subprocess
 import sys
 import time
 
-GGT = sys.argv[1]
-TIMEOUT = 10.0
+GGT = sys.argv[1:]
+TIMEOUT = float(os.environ.get("GGT_E2E_TIMEOUT", "10"))
 # A click needs a moment to arrive before the keys that follow it, or they can overtake it.
 SETTLE = 0.08
 
@@ -114,7 +117,7 @@ def expect(what, actual, expected):
 
 
 def start():
-    process = subprocess.Popen([GGT])
+    process = subprocess.Popen(GGT)
     window = poll("the window Form1", lambda: find_window(process.pid, "Form1"))
     return process, window
 
