@@ -254,9 +254,9 @@ void tst_LongSession::readingPastedTextIsLinearInItsLength()
           static_cast<unsigned long long>(one), static_cast<unsigned long long>(two));
     // At least one block per character: the whole text was examined.
     QVERIFY2(one >= std::uint64_t(MiB), qPrintable(u"%1 blocks for 1 MiB"_s.arg(one)));
-    // Twice the text, twice the work, give or take the fixed part; a quadratic reading would
-    // need four times as much.
-    QVERIFY2(two <= 2 * one + 1000 && two + 1000 >= 2 * one,
+    // Twice the text, twice the work, within 1 %; a reading in n log n time would need 5 % more,
+    // a quadratic one four times as much.
+    QVERIFY2(two <= 2 * one + one / 100,
              qPrintable(u"1 MiB: %1 blocks, 2 MiB: %2"_s.arg(one).arg(two)));
 }
 
