@@ -1,0 +1,52 @@
+// One whole calculate command in the offscreen window: a click on "Berechnen", through the
+// application's guard, the two field reads, Euclid and the write into Ergebnis.
+#include "ui/Unit1.h"
+#include "widgets/Application.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+class CalculateBenchmark : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void calculate();
+};
+
+void CalculateBenchmark::calculate()
+{
+    auto *zahlA = Form1->findChild<QLineEdit *>(QStringLiteral("Zahl_a"));
+    auto *zahlB = Form1->findChild<QLineEdit *>(QStringLiteral("Zahl_b"));
+    auto *ergebnis = Form1->findChild<QLineEdit *>(QStringLiteral("Ergebnis"));
+    auto *button1 = Form1->findChild<QAbstractButton *>(QStringLiteral("Button1"));
+    QVERIFY(zahlA && zahlB && ergebnis && button1);
+
+    // A pair that takes a few steps and ends negative: 1071, -462, 147, -21, 0.
+    for (auto [field, text] : { std::pair { zahlA, "1071" }, std::pair { zahlB, "-462" } }) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    }
+    QCOMPARE(ergebnis->text(), QStringLiteral("0"));
+
+    QBENCHMARK {
+        QTest::mouseClick(button1, Qt::LeftButton);
+    }
+
+    QCOMPARE(ergebnis->text(), QStringLiteral("-21"));
+    QCOMPARE(zahlA->text(), QStringLiteral("1071"));
+}
+
+int main(int argc, char **argv)
+{
+    Application application(argc, argv);
+    application.createForm(Form1);
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return 1;
+    CalculateBenchmark benchmark;
+    return QTest::qExec(&benchmark, argc, argv);
+}
+
+#include "bench_calculate.moc"
