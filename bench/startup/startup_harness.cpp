@@ -279,6 +279,8 @@ struct Summary
 
 Summary summarise(std::vector<double> values)
 {
+    if (values.empty())
+        return { 0, 0, 0 };
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
