@@ -23,14 +23,17 @@ void CalculateBenchmark::calculate()
     auto *button1 = Form1->findChild<QAbstractButton *>(QStringLiteral("Button1"));
     QVERIFY(zahlA && zahlB && ergebnis && button1);
 
-    // A pair that takes a few steps and ends negative: 1071, -462, 147, -21, 0.
-    for (auto [field, text] : { std::pair { zahlA, "1071" }, std::pair { zahlB, "-462" } }) {
+    // A pair that takes a few steps and ends negative: 1071, -462, 147, -21, 0. QBENCHMARK
+    // runs this function more than once, so the fields are typed afresh each time.
+    for (auto [field, text] : { std::pair { zahlA, "1071" }, std::pair { zahlB, "-462" },
+                                std::pair { ergebnis, "0" } }) {
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QString::fromLatin1(text));
     }
     QCOMPARE(ergebnis->text(), QStringLiteral("0"));
 
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::mouseClick(button1, Qt::LeftButton);
     }
 
