@@ -30,4 +30,30 @@ public:
     // How long a held arrow button waits before it repeats, and then between repeats.
     static constexpr int RepeatDelayMs = 400;
     static constexpr int RepeatIntervalMs = 100;
+
+    static constexpr int ArrowButtonWidth = 15;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QToolButton *createArrowButton(Qt::ArrowType arrow, const QString &name, int direction);
+    void layoutArrowButtons();
+    void repeatStep();
+    QString typedCharactersKept(const QString &text) const;
+
+    QToolButton *m_upButton = nullptr;
+    QToolButton *m_downButton = nullptr;
+    QTimer *m_repeatTimer = nullptr;
+    QToolButton *m_heldButton = nullptr;
+    // Set while a mouse press has just given the focus and that press is still to be
+    // delivered: to the text area it places the cursor, on an arrow it selects the text.
+    bool m_mouseFocusPending = false;
 };

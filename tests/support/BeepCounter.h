@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/Beep.h"
+
+// Counts the beeps rung while it lives, instead of sounding them.
+class BeepCounter
+{
+public:
+    BeepCounter()
+    {
+        Beep::setListenerForTesting([this] { ++m_count; });
+    }
+    ~BeepCounter() { Beep::setListenerForTesting({}); }
+    BeepCounter(const BeepCounter &) = delete;
+    BeepCounter &operator=(const BeepCounter &) = delete;
+
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};

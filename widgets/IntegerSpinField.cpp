@@ -1,0 +1,259 @@
+#include "widgets/IntegerSpinField.h"
+
+#include "widgets/Beep.h"
+#include "widgets/FieldText.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr char DirectionProperty[] = "stepDirection";
+
+// Combinations with these are commands (copy, paste, select all, undo), never typing.
+bool isCommand(const QKeyEvent *event)
+{
+    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
+
+} // namespace
+
+IntegerSpinField::IntegerSpinField(QWidget *parent)
+    : QLineEdit(parent), m_repeatTimer(new QTimer(this))
+{
+    // No length limit: the line edit's default stops at 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
+
+    m_upButton = createArrowButton(Qt::UpArrow, QStringLiteral("upButton"), +1);
+    m_downButton = createArrowButton(Qt::DownArrow, QStringLiteral("downButton"), -1);
+    setTextMargins(0, 0, ArrowButtonWidth, 0);
+
+    m_repeatTimer->setObjectName(QStringLiteral("repeatTimer"));
+    // A precise timer never fires early, so a held arrow waits its full delay.
+    m_repeatTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_repeatTimer, &QTimer::timeout, this, &IntegerSpinField::repeatStep);
+
+    setValue(0);
+}
+
+std::int32_t IntegerSpinField::value() const
+{
+    return FieldText::parseValue(text()).value_or(0);
+}
+
+void IntegerSpinField::setValue(std::int32_t value)
+{
+    setText(FieldText::formatValue(value));
+}
+
+void IntegerSpinField::step(int direction)
+{
+    setValue(FieldText::stepValue(value(), direction));
+}
+
+QToolButton *IntegerSpinField::upButton() const
+{
+    return m_upButton;
+}
+
+QToolButton *IntegerSpinField::downButton() const
+{
+    return m_downButton;
+}
+
+QToolButton *IntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QString &name,
+                                                 int direction)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setArrowType(arrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::ArrowCursor);
+    button->setIconSize(QSize(7, 4));
+    button->setProperty(DirectionProperty, direction);
+    button->installEventFilter(this);
+    // The button reports a click only for a release with the pointer still over it. That
+    // release steps once more even after repeats: the step belongs to the release, the
+    // repeats only add to it while the button is held.
+    connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
+    return button;
+}
+
+bool IntegerSpinField::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QToolButton *>(watched);
+    if (button == nullptr || (button != m_upButton && button != m_downButton))
+        return QLineEdit::eventFilter(watched, event);
+
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // The application hands the focus to the field, as a mouse focus, before the press
+        // reaches the arrow. A press on an arrow is no press on the text: select it all.
+        if (std::exchange(m_mouseFocusPending, false))
+            selectAll();
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (!hasFocus())
+                setFocus(Qt::OtherFocusReason);
+            m_heldButton = button;
+            m_repeatTimer->start(RepeatDelayMs);
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_repeatTimer->stop();
+            m_heldButton = nullptr;
+        }
+    } else if (event->type() == QEvent::Hide || event->type() == QEvent::EnabledChange) {
+        m_repeatTimer->stop();
+        m_heldButton = nullptr;
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void IntegerSpinField::repeatStep()
+{
+    if (m_heldButton == nullptr) {
+        m_repeatTimer->stop();
+        return;
+    }
+    m_repeatTimer->setInterval(RepeatIntervalMs);
+    // A held button whose pointer has wandered off is no longer down: it waits, and goes on
+    // stepping once the pointer is back.
+    if (m_heldButton->isDown())
+        step(m_heldButton->property(DirectionProperty).toInt());
+}
+
+QString IntegerSpinField::typedCharactersKept(const QString &text) const
+{
+    const QString separator = QLocale().decimalPoint();
+    const QChar decimalSeparator = separator.size() == 1 ? separator.front() : QChar();
+    QString kept;
+    for (const QChar character : text) {
+        if (FieldText::acceptsTypedCharacter(character, decimalSeparator))
+            kept += character;
+    }
+    return kept;
+}
+
+void IntegerSpinField::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The line edit would pass these on to the window.
+        step(event->key() == Qt::Key_Up ? +1 : -1);
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter is a typed character the field drops; it neither ends the editing nor reaches
+        // the window.
+        if (!isCommand(event))
+            Beep::ring();
+        event->accept();
+        return;
+    case Qt::Key_Delete:
+        // Some platforms give Delete the text "\x7f": it is an editing key all the same.
+        QLineEdit::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
+
+    const QString text = event->text();
+    if (isCommand(event) || text.isEmpty()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString kept = typedCharactersKept(text);
+    if (kept.size() == text.size()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    Beep::ring();
+    QString printable;
+    for (const QChar character : kept) {
+        if (character.isPrint())
+            printable += character;
+    }
+    if (!printable.isEmpty())
+        insert(printable);
+    event->accept();
+}
+
+void IntegerSpinField::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    const QString kept = typedCharactersKept(commit);
+    if (kept.size() == commit.size()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    Beep::ring();
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
+}
+
+void IntegerSpinField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        m_mouseFocusPending = true;
+        break;
+    case Qt::PopupFocusReason:
+        // Back from the context menu: the focus never really left.
+        break;
+    default:
+        selectAll();
+        break;
+    }
+}
+
+void IntegerSpinField::focusOutEvent(QFocusEvent *event)
+{
+    // The line edit only deselects here; with no validator it never rewrites the text.
+    m_mouseFocusPending = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void IntegerSpinField::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the text places the cursor, also when it brought the focus.
+    m_mouseFocusPending = false;
+    QLineEdit::mousePressEvent(event);
+}
+
+void IntegerSpinField::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    layoutArrowButtons();
+}
+
+bool IntegerSpinField::event(QEvent *event)
+{
+    const bool result = QLineEdit::event(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
+        layoutArrowButtons();
+    return result;
+}
+
+void IntegerSpinField::layoutArrowButtons()
+{
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const QRect inside = rect().adjusted(frame, frame, -frame, -frame);
+    const int upHeight = (inside.height() + 1) / 2;
+    const int x = inside.right() + 1 - ArrowButtonWidth;
+    m_upButton->setGeometry(x, inside.top(), ArrowButtonWidth, upHeight);
+    m_downButton->setGeometry(x, inside.top() + upHeight, ArrowButtonWidth,
+                              inside.height() - upHeight);
+}
