@@ -2,6 +2,7 @@
 
 #include "widgets/Beep.h"
 #include "widgets/FieldText.h"
+#include "widgets/IntegerSpinFieldAccessible.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -30,6 +31,7 @@ bool isCommand(const QKeyEvent *event)
 IntegerSpinField::IntegerSpinField(QWidget *parent)
     : QLineEdit(parent), m_repeatTimer(new QTimer(this))
 {
+    IntegerSpinFieldAccessible::install();
     // No length limit: the line edit's default stops at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
 
