@@ -1,0 +1,135 @@
+#include "widgets/Form.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Scrolls only by its scroll bars and by the focus moving: keys belong to the controls, and a
+// key a control leaves alone must not scroll the form.
+class ScrollBox : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
+};
+
+// Needs at least the space its controls cover, so that the scroll box shows scroll bars as soon
+// as the window gets smaller than that, and fills the viewport otherwise.
+class ClientArea : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void childEvent(QChildEvent *event) override
+    {
+        if (event->added() && event->child()->isWidgetType())
+            event->child()->installEventFilter(this);
+        QWidget::childEvent(event);
+        updateExtent();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            updateExtent();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void updateExtent()
+    {
+        QRect covered;
+        for (const QObject *child : children()) {
+            if (const auto *control = qobject_cast<const QWidget *>(child);
+                control && !control->isHidden())
+                covered |= control->geometry();
+        }
+        setMinimumSize(qMax(0, covered.right() + 1), qMax(0, covered.bottom() + 1));
+    }
+};
+
+} // namespace
+
+Form::Form(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_scrollBox(new ScrollBox(this)),
+      m_client(new ClientArea)
+{
+    m_scrollBox->setObjectName(QStringLiteral("scrollBox"));
+    m_scrollBox->setFrameShape(QFrame::NoFrame);
+    m_scrollBox->setFocusPolicy(Qt::NoFocus);
+    m_scrollBox->setWidgetResizable(true);
+    m_scrollBox->setBackgroundRole(QPalette::Window);
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    m_scrollBox->setWidget(m_client);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollBox);
+}
+
+QWidget *Form::clientArea() const
+{
+    return m_client;
+}
+
+void Form::setOuterGeometry(const QRect &outer)
+{
+    m_outerSize = outer.size();
+    m_frameFitted = false;
+    // A window's position is its frame's; its size is that of its client area.
+    move(outer.topLeft());
+    resize(outer.size());
+    fitClientToFrame();
+}
+
+void Form::fitToText(QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+}
+
+bool Form::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        fitClientToFrame();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void Form::fitClientToFrame()
+{
+    if (m_frameFitted || !isVisible())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.isNull())
+        return;
+    m_frameFitted = true;
+    resize(m_outerSize - frame);
+}
