@@ -1,0 +1,491 @@
+#include "ui/Unit1.h"
+#include "widgets/Application.h"
+#include "widgets/IntegerSpinField.h"
+#include "widgets/PushButton.h"
+
+#include "tests/support/ModalBoxes.h"
+
+#include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class tst_Unit1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void windowSettings();
+    void outerSizeWithFrame();
+    void outerSizeWithoutFrame();
+    void buttonFace();
+    void startFocus();
+    void tabOrder_data();
+    void tabOrder();
+    void buttonKeys_data();
+    void buttonKeys();
+    void calculate_data();
+    void calculate();
+    void overflow_data();
+    void overflow();
+    void resultFieldIsOrdinary();
+    void focusStaysOnButton();
+    void autoScroll();
+    void schliessenCloses();
+    void schliessenEndsTheProgram();
+
+private:
+    template<typename T>
+    T *control(const char *name) const
+    {
+        return m_form->findChild<T *>(QLatin1String(name));
+    }
+    void showForm();
+    static void enter(IntegerSpinField *field, const QString &text);
+
+    std::unique_ptr<TForm1> m_form;
+};
+
+void tst_Unit1::initTestCase()
+{
+    ModalBoxes::installWatchdog();
+}
+
+void tst_Unit1::init()
+{
+    QLocale::setDefault(QLocale::c());
+    m_form = std::make_unique<TForm1>();
+}
+
+void tst_Unit1::cleanup()
+{
+    m_form.reset();
+}
+
+void tst_Unit1::showForm()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+// Letters and blanks are filtered from typing, so text holding them arrives the way a user
+// would bring it: through the clipboard.
+void tst_Unit1::enter(IntegerSpinField *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    const bool typeable = std::all_of(
+        text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'-' || c == u'+'; });
+    if (typeable && !text.isEmpty()) {
+        QTest::keyClicks(field, text);
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(field->text(), text);
+}
+
+void tst_Unit1::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QString>("text");
+
+    // The labels size themselves to their text: in the face the program carries, 27 px high.
+    QTest::newRow("Label1") << u"Label1"_s << QRect(40, 32, 391, 27) << 27
+                            << u"größter gemeinsamer Teiler von:"_s;
+    QTest::newRow("Zahl_a") << u"Zahl_a"_s << QRect(24, 80, 177, 43) << 27 << u"0"_s;
+    QTest::newRow("Label2") << u"Label2"_s << QRect(208, 88, 45, 27) << 27 << u"und"_s;
+    QTest::newRow("Zahl_b") << u"Zahl_b"_s << QRect(264, 80, 177, 43) << 27 << u"0"_s;
+    QTest::newRow("Button1") << u"Button1"_s << QRect(160, 144, 137, 41) << 16 << u"Berechnen"_s;
+    QTest::newRow("Ergebnis") << u"Ergebnis"_s << QRect(136, 208, 193, 43) << 27 << u"0"_s;
+    QTest::newRow("Button2") << u"Button2"_s << QRect(160, 264, 137, 41) << 16 << u"Schließen"_s;
+}
+
+void tst_Unit1::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(int, pixelSize);
+    QFETCH(QString, text);
+
+    showForm();
+    auto *widget = m_form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size()), geometry);
+
+    const QFont font = widget->font();
+    QCOMPARE(QFontInfo(font).family(), u"Tahoma"_s);
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QVERIFY(!font.kerning());
+    QVERIFY(!font.bold());
+    QVERIFY(!font.italic());
+    QVERIFY(!font.underline());
+
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(QFontMetrics(font).horizontalAdvance(text), geometry.width());
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else if (auto *button = qobject_cast<PushButton *>(widget)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->isDefault());
+    } else {
+        auto *field = qobject_cast<IntegerSpinField *>(widget);
+        QVERIFY(field);
+        QCOMPARE(field->text(), text);
+        QVERIFY(!field->isReadOnly());
+    }
+}
+
+void tst_Unit1::windowSettings()
+{
+    showForm();
+    QCOMPARE(m_form->windowTitle(), u"Form1"_s);
+
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    QVERIFY(m_form->minimumWidth() < 200 && m_form->minimumHeight() < 200);
+    QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    QCOMPARE(m_form->font().pixelSize(), 11);
+    QCOMPARE(m_form->font().family(), u"Tahoma"_s);
+}
+
+// Qt's offscreen platform draws a frame of 2 pixels a side; with its windowFrameMargins
+// setting off (tst_unit1_frameless) it draws none.
+void tst_Unit1::outerSizeWithFrame()
+{
+    showForm();
+    const QMargins frame = m_form->windowHandle()->frameMargins();
+    if (frame.isNull())
+        QSKIP("The platform draws no frame");
+    QTRY_COMPARE(m_form->frameGeometry(), QRect(192, 116, 471, 372));
+    QCOMPARE(m_form->geometry(), QRect(192, 116, 471, 372).marginsRemoved(frame));
+}
+
+void tst_Unit1::outerSizeWithoutFrame()
+{
+    showForm();
+    if (!m_form->windowHandle()->frameMargins().isNull())
+        QSKIP("The platform draws a frame");
+    QCOMPARE(m_form->frameGeometry(), QRect(192, 116, 471, 372));
+    QCOMPARE(m_form->geometry(), QRect(192, 116, 471, 372));
+}
+
+void tst_Unit1::buttonFace()
+{
+    // A button colour unlike the window colour shows which of the two fills the client area.
+    const QPalette original = QApplication::palette();
+    QPalette colours = original;
+    const QColor face(200, 170, 90);
+    colours.setColor(QPalette::Button, face);
+    QApplication::setPalette(colours);
+    m_form = std::make_unique<TForm1>();
+    showForm();
+    const QImage image = m_form->grab().toImage();
+    QApplication::setPalette(original);
+
+    QCOMPARE(image.pixelColor(4, 4), face);
+    QCOMPARE(image.pixelColor(460, 360), face);
+    QCOMPARE(image.pixelColor(220, 70), face);
+}
+
+void tst_Unit1::startFocus()
+{
+    showForm();
+    auto *zahlA = control<IntegerSpinField>("Zahl_a");
+    QCOMPARE(QApplication::focusWidget(), zahlA);
+    QCOMPARE(zahlA->selectedText(), u"0"_s);
+}
+
+void tst_Unit1::tabOrder_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("visited");
+
+    const QStringList forwards { u"Zahl_b"_s,  u"Button1"_s, u"Ergebnis"_s,
+                                 u"Button2"_s, u"Zahl_a"_s,  u"Zahl_b"_s };
+    const QStringList backwards { u"Button2"_s, u"Ergebnis"_s, u"Button1"_s,
+                                  u"Zahl_b"_s,  u"Zahl_a"_s,   u"Button2"_s };
+    QTest::newRow("Tab cycles forwards") << Qt::KeyboardModifiers() << forwards;
+    QTest::newRow("Shift+Tab cycles backwards")
+        << Qt::KeyboardModifiers(Qt::ShiftModifier) << backwards;
+    QTest::newRow("Ctrl+Tab stays")
+        << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringList { u"Zahl_a"_s, u"Zahl_a"_s };
+}
+
+void tst_Unit1::tabOrder()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, visited);
+
+    showForm();
+    for (const QString &name : visited) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        // Qt turns Shift+Tab into Backtab, as a keyboard does.
+        if (modifiers == Qt::ShiftModifier)
+            QTest::keyClick(focus, Qt::Key_Backtab, modifiers);
+        else
+            QTest::keyClick(focus, Qt::Key_Tab, modifiers);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+}
+
+void tst_Unit1::buttonKeys_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("clicks");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Right moves forwards")
+        << u"Button1"_s << int(Qt::Key_Right) << none << u"Ergebnis"_s << 0;
+    QTest::newRow("Down moves forwards")
+        << u"Button1"_s << int(Qt::Key_Down) << none << u"Ergebnis"_s << 0;
+    QTest::newRow("Left moves backwards")
+        << u"Button1"_s << int(Qt::Key_Left) << none << u"Zahl_b"_s << 0;
+    QTest::newRow("Up moves backwards")
+        << u"Button1"_s << int(Qt::Key_Up) << none << u"Zahl_b"_s << 0;
+    QTest::newRow("Right from the last control wraps")
+        << u"Button2"_s << int(Qt::Key_Right) << none << u"Zahl_a"_s << 0;
+    QTest::newRow("Up from the last control")
+        << u"Button2"_s << int(Qt::Key_Up) << none << u"Ergebnis"_s << 0;
+    QTest::newRow("Space clicks") << u"Button1"_s << int(Qt::Key_Space) << none << u"Button1"_s
+                                  << 1;
+    QTest::newRow("Return clicks")
+        << u"Button1"_s << int(Qt::Key_Return) << none << u"Button1"_s << 1;
+    QTest::newRow("keypad Enter clicks")
+        << u"Button1"_s << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+        << u"Button1"_s << 1;
+    QTest::newRow("Shift+Return does nothing")
+        << u"Button1"_s << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << u"Button1"_s << 0;
+    QTest::newRow("Ctrl+Return does nothing")
+        << u"Button1"_s << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << u"Button1"_s << 0;
+    QTest::newRow("Alt+Enter does nothing")
+        << u"Button1"_s << int(Qt::Key_Enter)
+        << Qt::KeyboardModifiers(Qt::AltModifier | Qt::KeypadModifier) << u"Button1"_s << 0;
+}
+
+void tst_Unit1::buttonKeys()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focus);
+    QFETCH(int, clicks);
+
+    showForm();
+    auto *button = m_form->findChild<PushButton *>(from);
+    // Tab to the button, as a user would.
+    while (QApplication::focusWidget() != button)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+
+    QTest::keyClick(button, Qt::Key(key), modifiers);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(clicked.count(), clicks);
+    QVERIFY(m_form->isVisible());
+}
+
+void tst_Unit1::calculate_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("result");
+
+    // A null text leaves the field as it starts.
+    QTest::newRow("as started") << QString() << QString() << u"0"_s;
+    QTest::newRow("12 and 18") << u"12"_s << u"18"_s << u"6"_s;
+    QTest::newRow("negative a: sign of b") << u"-12"_s << u"18"_s << u"6"_s;
+    QTest::newRow("negative b: sign of b") << u"12"_s << u"-18"_s << u"-6"_s;
+    QTest::newRow("a passed first") << u"18"_s << u"-12"_s << u"6"_s;
+    QTest::newRow("letters read as 0") << u"abc"_s << u"5"_s << u"5"_s;
+    QTest::newRow("pasted blanks before the digits") << u" 42"_s << u"0"_s << u"42"_s;
+    QTest::newRow("2147483648 in a reads as 0") << u"2147483648"_s << u"5"_s << u"5"_s;
+    QTest::newRow("2147483648 in b reads as 0") << u"7"_s << u"2147483648"_s << u"7"_s;
+    QTest::newRow("lowest and 0") << u"-2147483648"_s << u"0"_s << u"-2147483648"_s;
+    QTest::newRow("highest and lowest") << u"2147483647"_s << u"-2147483648"_s << u"-1"_s;
+}
+
+void tst_Unit1::calculate()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, result);
+
+    showForm();
+    auto *zahlA = control<IntegerSpinField>("Zahl_a");
+    auto *zahlB = control<IntegerSpinField>("Zahl_b");
+    if (!a.isNull())
+        enter(zahlA, a);
+    if (!b.isNull())
+        enter(zahlB, b);
+
+    QTest::mouseClick(control<PushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(control<IntegerSpinField>("Ergebnis")->text(), result);
+    // The inputs keep their text, also where it was read as 0.
+    QCOMPARE(zahlA->text(), a.isNull() ? u"0"_s : a);
+    QCOMPARE(zahlB->text(), b.isNull() ? u"0"_s : b);
+}
+
+void tst_Unit1::overflow_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+
+    QTest::newRow("at the first step") << u"-2147483648"_s << u"-1"_s;
+    QTest::newRow("at the second step") << u"-1"_s << u"-2147483648"_s;
+}
+
+void tst_Unit1::overflow()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+
+    showForm();
+    auto *zahlA = control<IntegerSpinField>("Zahl_a");
+    auto *zahlB = control<IntegerSpinField>("Zahl_b");
+    auto *button1 = control<PushButton>("Button1");
+    auto *ergebnis = control<IntegerSpinField>("Ergebnis");
+    enter(zahlA, u"12"_s);
+    enter(zahlB, u"18"_s);
+    QTest::mouseClick(button1, Qt::LeftButton);
+    QCOMPARE(ergebnis->text(), u"6"_s);
+
+    enter(zahlA, a);
+    enter(zahlB, b);
+    {
+        ExpectedMessageBox box;
+        QTest::mouseClick(button1, Qt::LeftButton);
+        QVERIFY(box.wasShown());
+        QCOMPARE(box.text(), u"Ganzzahlüberlauf."_s);
+        QCOMPARE(box.title(), u"tst_unit1"_s);
+        QCOMPARE(box.icon(), QMessageBox::Critical);
+        QCOMPARE(box.buttons(), QList<QMessageBox::StandardButton> { QMessageBox::Ok });
+    }
+    QCOMPARE(ergebnis->text(), u"6"_s);
+    QVERIFY(m_form->isVisible());
+
+    enter(zahlB, u"-18"_s);
+    enter(zahlA, u"12"_s);
+    QTest::mouseClick(button1, Qt::LeftButton);
+    QCOMPARE(ergebnis->text(), u"-6"_s);
+}
+
+void tst_Unit1::resultFieldIsOrdinary()
+{
+    showForm();
+    auto *ergebnis = control<IntegerSpinField>("Ergebnis");
+    enter(ergebnis, u"99"_s);
+    QTest::keyClick(ergebnis, Qt::Key_Up);
+    QCOMPARE(ergebnis->text(), u"100"_s);
+    QTest::mouseClick(ergebnis->downButton(), Qt::LeftButton);
+    QCOMPARE(ergebnis->text(), u"99"_s);
+
+    enter(control<IntegerSpinField>("Zahl_a"), u"12"_s);
+    enter(control<IntegerSpinField>("Zahl_b"), u"18"_s);
+    QTest::mouseClick(control<PushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(ergebnis->text(), u"6"_s);
+}
+
+void tst_Unit1::focusStaysOnButton()
+{
+    showForm();
+    auto *button1 = control<PushButton>("Button1");
+    QTest::mouseClick(button1, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), button1);
+    QTest::keyClick(button1, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), button1);
+}
+
+void tst_Unit1::autoScroll()
+{
+    showForm();
+    auto *box = m_form->findChild<QScrollArea *>();
+    QVERIFY(box);
+    QVERIFY(!box->horizontalScrollBar()->isVisible());
+    QVERIFY(!box->verticalScrollBar()->isVisible());
+
+    m_form->resize(300, 200);
+    QTRY_VERIFY(box->horizontalScrollBar()->isVisible());
+    QVERIFY(box->verticalScrollBar()->isVisible());
+
+    // The focus moving to a control out of sight scrolls it into view.
+    auto *button2 = control<PushButton>("Button2");
+    while (QApplication::focusWidget() != button2)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const QRect visible = box->viewport()->rect();
+    QVERIFY(
+        visible.contains(QRect(button2->mapTo(box->viewport(), QPoint(0, 0)), button2->size())));
+    QVERIFY(box->verticalScrollBar()->value() > 0);
+
+    // The scroll bars take no focus: Tab goes on to the first field.
+    QTest::keyClick(button2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"Zahl_a"_s);
+
+    m_form->resize(471, 372);
+    QTRY_VERIFY(!box->verticalScrollBar()->isVisible());
+    QVERIFY(!box->horizontalScrollBar()->isVisible());
+    QCOMPARE(button2->mapTo(m_form.get(), QPoint(0, 0)), QPoint(160, 264));
+    QCOMPARE(control<IntegerSpinField>("Zahl_b")->mapTo(m_form.get(), QPoint(0, 0)),
+             QPoint(264, 80));
+}
+
+void tst_Unit1::schliessenCloses()
+{
+    showForm();
+    QTest::mouseClick(control<PushButton>("Button2"), Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
+}
+
+void tst_Unit1::schliessenEndsTheProgram()
+{
+    auto *application = Application::instance();
+    application->createForm(Form1);
+    QTimer::singleShot(0, Form1, [] {
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    });
+    // Should the window stay open, the loop is ended with a code that fails the comparison.
+    QTimer::singleShot(20000, application, [application] { application->exit(3); });
+    QCOMPARE(application->run(), 0);
+    QVERIFY(!Form1->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    Application application(argc, argv);
+    tst_Unit1 test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_unit1.moc"
