@@ -16,14 +16,6 @@ namespace {
 constexpr auto MinimumValue = std::numeric_limits<std::int32_t>::min();
 constexpr auto MaximumValue = std::numeric_limits<std::int32_t>::max();
 
-QAccessibleInterface *createAccessible(const QString &className, QObject *object)
-{
-    if (className != QLatin1String("IntegerSpinField"))
-        return nullptr;
-    auto *field = qobject_cast<IntegerSpinField *>(object);
-    return field != nullptr ? new IntegerSpinFieldAccessible(field) : nullptr;
-}
-
 } // namespace
 
 IntegerSpinFieldAccessible::IntegerSpinFieldAccessible(IntegerSpinField *field)
@@ -34,15 +26,6 @@ IntegerSpinFieldAccessible::IntegerSpinFieldAccessible(IntegerSpinField *field)
         QAccessibleValueChangeEvent event(field, field->value());
         QAccessible::updateAccessibility(&event);
     });
-}
-
-void IntegerSpinFieldAccessible::install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(createAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 IntegerSpinField *IntegerSpinFieldAccessible::field() const

@@ -6,7 +6,8 @@ class IntegerSpinField;
 
 // What assistive technology sees of an integer spin field: a spin box whose value can be read
 // and set, whose text can be read, selected and edited, and which steps by its increase and
-// decrease actions. Edits through it are not filtered, like pasted text.
+// decrease actions. Edits through it are not filtered, like pasted text. Accessibility::install()
+// makes Qt use it for every IntegerSpinField.
 class IntegerSpinFieldAccessible : public QAccessibleWidget,
                                    public QAccessibleValueInterface,
                                    public QAccessibleTextInterface,
@@ -14,9 +15,6 @@ class IntegerSpinFieldAccessible : public QAccessibleWidget,
 {
 public:
     explicit IntegerSpinFieldAccessible(IntegerSpinField *field);
-
-    // Registers the interface for every IntegerSpinField; calling it again does nothing.
-    static void install();
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;

@@ -1,3 +1,4 @@
+#include "widgets/Accessibility.h"
 #include "widgets/IntegerSpinField.h"
 #include "widgets/IntegerSpinFieldAccessible.h"
 
@@ -38,8 +39,8 @@ private:
 
 void tst_IntegerSpinFieldAccessible::initTestCase()
 {
-    IntegerSpinFieldAccessible::install();
-    IntegerSpinFieldAccessible::install(); // a second call must not register it twice
+    Accessibility::install();
+    Accessibility::install(); // a second call must not register it twice
 }
 
 void tst_IntegerSpinFieldAccessible::init()
