@@ -47,6 +47,8 @@ def find_window(pid):
     for app in pyatspi.Registry.getDesktop(0):
         if app is None or app.get_process_id() != pid:
             continue
+        if app.name != "ggt":
+            fail(f"the application is named {app.name!r}, not 'ggt'")
         for child in app:
             if child is not None and child.getRole() == pyatspi.ROLE_FRAME:
                 return child
@@ -79,8 +81,8 @@ def main():
     program = subprocess.Popen([sys.argv[1]], env=env)
     try:
         window = wait_for("the window on the accessibility bus", lambda: find_window(program.pid))
-        if window.name != "ggt":
-            fail(f"the window is named {window.name!r}, not 'ggt'")
+        if window.name != "Form1":
+            fail(f"the window is named {window.name!r}, not 'Form1'")
 
         wanted = {role for role, _ in EXPECTED}
         found = wait_for("the window's controls", lambda: [
@@ -100,6 +102,10 @@ def main():
                 fail(f"{name!r} is not editable")
             if not field.getState().contains(pyatspi.STATE_FOCUSABLE):
                 fail(f"{name!r} cannot take the focus")
+            arrows = [(c.getRole(), c.name) for c in field]
+            if arrows != [(pyatspi.ROLE_PUSH_BUTTON, "Aufwärts"),
+                          (pyatspi.ROLE_PUSH_BUTTON, "Abwärts")]:
+                fail(f"the arrow buttons of {name!r} are {arrows}")
 
         zahl_a, zahl_b, ergebnis = controls["Zahl a"], controls["Zahl b"], controls["Ergebnis"]
         zahl_a.queryValue().currentValue = 12
