@@ -10,6 +10,7 @@
 int main(int argc, char *argv[])
 {
     Application application(argc, argv);
+    Application::setDesktopFileName(QStringLiteral(GGT_APP_ID));
     Application::setWindowIcon(QPixmap(ggt));
     application.createForm(Form1);
     return application.run();

@@ -109,6 +109,10 @@ Application *Application::instance()
     return application;
 }
 
+// The last resort for errors that escape an event handler not called through callGuarded. Qt's
+// own frames between that handler and here are unwound without their cleanups (a throwing key
+// handler leaks some of Qt's bookkeeping), which is why form handlers are called through the
+// guard, before Qt is on the way.
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {

@@ -62,8 +62,8 @@ public:
     // The running application; it must be an Application, not a plain QApplication.
     static Application *instance();
 
-    // Catches what escapes any other event handler, so nothing unwinds through Qt's frames,
-    // and ends the event loop once the main window has accepted a close.
+    // Catches what escapes any other event handler before it reaches the event loop, and ends
+    // the loop once the main window has accepted a close.
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "widgets/IntegerSpinField.h"
 
+#include "widgets/Accessibility.h"
 #include "widgets/Beep.h"
 #include "widgets/FieldText.h"
 
@@ -17,12 +18,13 @@
 
 namespace {
 
-constexpr char DirectionProperty[] = "stepDirection";
-
-// Combinations with these are commands (copy, paste, select all, undo), never typing.
+// Combinations with Ctrl, Alt or Meta are commands (copy, paste, select all, undo), never
+// typing. Ctrl and Alt together are typing again: some platforms report AltGr so.
 bool isCommand(const QKeyEvent *event)
 {
-    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    const Qt::KeyboardModifiers held
+        = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier);
 }
 
 } // namespace
@@ -30,6 +32,7 @@ bool isCommand(const QKeyEvent *event)
 IntegerSpinField::IntegerSpinField(QWidget *parent)
     : QLineEdit(parent), m_repeatTimer(new QTimer(this))
 {
+    Accessibility::install();
     // No length limit: the line edit's default stops at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
 
@@ -76,14 +79,16 @@ QToolButton *IntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QStr
     auto *button = new QToolButton(this);
     button->setObjectName(name);
     button->setArrowType(arrow);
+    button->setAccessibleName(direction > 0 ? QStringLiteral("Aufwärts")
+                                            : QStringLiteral("Abwärts"));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::ArrowCursor);
     button->setIconSize(QSize(7, 4));
-    button->setProperty(DirectionProperty, direction);
     button->installEventFilter(this);
     // The button reports a click only for a release with the pointer still over it. That
-    // release steps once more even after repeats: the step belongs to the release, the
-    // repeats only add to it while the button is held.
+    // release steps also after repeats: the step belongs to the release, and the repeats are
+    // extra steps for holding the button, so a held press gives one step more than it
+    // repeated, like a short one gives exactly one.
     connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
     return button;
 }
@@ -127,7 +132,7 @@ void IntegerSpinField::repeatStep()
     // A held button whose pointer has wandered off is no longer down: it waits, and goes on
     // stepping once the pointer is back.
     if (m_heldButton->isDown())
-        step(m_heldButton->property(DirectionProperty).toInt());
+        step(m_heldButton == m_upButton ? +1 : -1);
 }
 
 QString IntegerSpinField::typedCharactersKept(const QString &text) const
@@ -168,8 +173,18 @@ void IntegerSpinField::keyPressEvent(QKeyEvent *event)
     }
 
     const QString text = event->text();
-    if (isCommand(event) || text.isEmpty()) {
+    if (text.isEmpty()) {
         QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (isCommand(event)) {
+        // A command acts through its key alone. The line edit would type the text it carries
+        // (Alt+A comes with "a"), so it gets the key without it.
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), event->count(), event->device());
+        QLineEdit::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
         return;
     }
     const QString kept = typedCharactersKept(text);

@@ -14,7 +14,8 @@
 //     QCOMPARE(box.text(), u"Fehler."_s);
 namespace ModalBoxes {
 
-// Watches every window shown from now on; idempotent. Call it in initTestCase().
+// Watches every window shown from now on; idempotent. GGT_APPLICATION_TEST_MAIN calls it;
+// other suites call it in initTestCase().
 void installWatchdog();
 
 } // namespace ModalBoxes

@@ -1,3 +1,4 @@
+#include "tests/support/ApplicationTestMain.h"
 #include "tests/support/ModalBoxes.h"
 
 #include <QApplication>
@@ -12,8 +13,6 @@ class TestModalBoxes : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ModalBoxes::installWatchdog(); }
-
     void expectedBoxIsRecordedAndClosedWithOk()
     {
         ExpectedMessageBox box;
@@ -61,5 +60,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestModalBoxes)
+// Under the application object, as the suites that use the fixture run.
+GGT_APPLICATION_TEST_MAIN(TestModalBoxes)
 #include "tst_modalboxes.moc"

@@ -3,6 +3,7 @@
 #include "widgets/IntegerSpinField.h"
 #include "widgets/PushButton.h"
 
+#include "tests/support/ApplicationTestMain.h"
 #include "tests/support/ModalBoxes.h"
 
 #include <QClipboard>
@@ -27,7 +28,6 @@ class tst_Unit1 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -63,11 +63,6 @@ private:
 
     std::unique_ptr<TForm1> m_form;
 };
-
-void tst_Unit1::initTestCase()
-{
-    ModalBoxes::installWatchdog();
-}
 
 void tst_Unit1::init()
 {
@@ -480,12 +475,6 @@ void tst_Unit1::schliessenEndsTheProgram()
     QVERIFY(!Form1->isVisible());
 }
 
-int main(int argc, char *argv[])
-{
-    Application application(argc, argv);
-    tst_Unit1 test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+GGT_APPLICATION_TEST_MAIN(tst_Unit1)
 
 #include "tst_unit1.moc"

@@ -97,6 +97,8 @@ private slots:
     void editingKeysKeepWorking();
     void deleteCarryingItsTextStaysAKey();
     void inputMethodCommitIsFiltered();
+    void combinationsAreNoTyping_data();
+    void combinationsAreNoTyping();
     void commandsKeepWorking();
     void pasteIsNotFiltered_data();
     void pasteIsNotFiltered();
@@ -327,6 +329,40 @@ void tst_IntegerSpinField::inputMethodCommitIsFiltered()
     QApplication::sendEvent(m_field, &clean);
     QCOMPARE(m_field->text(), QStringLiteral("12345"));
     QCOMPARE(m_beeps->count(), 1);
+}
+
+void tst_IntegerSpinField::combinationsAreNoTyping_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("alt and a letter")
+        << Qt::Key_A << Qt::KeyboardModifiers(Qt::AltModifier) << "12" << 0;
+    QTest::newRow("alt and a digit")
+        << Qt::Key_5 << Qt::KeyboardModifiers(Qt::AltModifier) << "12" << 0;
+    QTest::newRow("meta and a letter")
+        << Qt::Key_A << Qt::KeyboardModifiers(Qt::MetaModifier) << "12" << 0;
+    QTest::newRow("ctrl and a digit")
+        << Qt::Key_5 << Qt::KeyboardModifiers(Qt::ControlModifier) << "12" << 0;
+    QTest::newRow("ctrl and alt as altgr type a digit")
+        << Qt::Key_5 << (Qt::ControlModifier | Qt::AltModifier) << "125" << 0;
+    QTest::newRow("ctrl and alt as altgr: a letter is dropped")
+        << Qt::Key_Q << (Qt::ControlModifier | Qt::AltModifier) << "12" << 1;
+}
+
+void tst_IntegerSpinField::combinationsAreNoTyping()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+
+    QTest::keyClicks(m_field, "12");
+    QTest::keyClick(m_field, key, modifiers);
+    QCOMPARE(m_field->text(), expected);
+    QCOMPARE(m_beeps->count(), beeps);
 }
 
 void tst_IntegerSpinField::commandsKeepWorking()
