@@ -76,6 +76,10 @@ TForm1::TForm1(QWidget *parent) : Form(parent)
     Ergebnis = place(spinField(client), "Ergebnis", { 136, 208, 193, 43 }, 27);
     Button2 = place(new PushButton(QStringLiteral("Schließen"), client), "Button2",
                     { 160, 264, 137, 41 }, 16);
+    // What assistive technology calls the fields: their role, as in their names.
+    Zahl_a->setAccessibleName(QStringLiteral("Zahl a"));
+    Zahl_b->setAccessibleName(QStringLiteral("Zahl b"));
+    Ergebnis->setAccessibleName(QStringLiteral("Ergebnis"));
 
     setTabOrder(Zahl_a, Zahl_b);
     setTabOrder(Zahl_b, Button1);

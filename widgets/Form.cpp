@@ -1,5 +1,7 @@
 #include "widgets/Form.h"
 
+#include "widgets/Accessibility.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QFontMetrics>
@@ -74,6 +76,7 @@ Form::Form(QWidget *parent)
       m_scrollBox(new ScrollBox(this)),
       m_client(new ClientArea)
 {
+    Accessibility::install();
     m_scrollBox->setObjectName(QStringLiteral("scrollBox"));
     m_scrollBox->setFrameShape(QFrame::NoFrame);
     m_scrollBox->setFocusPolicy(Qt::NoFocus);

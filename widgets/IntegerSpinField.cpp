@@ -1,5 +1,6 @@
 #include "widgets/IntegerSpinField.h"
 
+#include "widgets/Accessibility.h"
 #include "widgets/Beep.h"
 #include "widgets/FieldText.h"
 
@@ -31,6 +32,7 @@ bool isCommand(const QKeyEvent *event)
 IntegerSpinField::IntegerSpinField(QWidget *parent)
     : QLineEdit(parent), m_repeatTimer(new QTimer(this))
 {
+    Accessibility::install();
     // No length limit: the line edit's default stops at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
 
@@ -77,6 +79,8 @@ QToolButton *IntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QStr
     auto *button = new QToolButton(this);
     button->setObjectName(name);
     button->setArrowType(arrow);
+    button->setAccessibleName(direction > 0 ? QStringLiteral("Aufwärts")
+                                            : QStringLiteral("Abwärts"));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::ArrowCursor);
     button->setIconSize(QSize(7, 4));

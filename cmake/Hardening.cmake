@@ -1,0 +1,10 @@
+# The hardening a distribution builds its packages with: a read-only relocation table bound
+# at start (relro, now), stack protector, and fortified libc calls. Fortify needs the
+# optimiser and gets in AddressSanitizer's way, so Debug and sanitizer builds go without it.
+add_library(ggt_hardening INTERFACE)
+target_compile_options(ggt_hardening INTERFACE -fstack-protector-strong)
+target_link_options(ggt_hardening INTERFACE "LINKER:-z,relro,-z,now")
+if(NOT GGT_SANITIZE)
+    target_compile_options(ggt_hardening INTERFACE
+        "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()

@@ -1,0 +1,248 @@
+#include "widgets/IntegerSpinFieldAccessible.h"
+
+#include "widgets/IntegerSpinField.h"
+
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr auto MinimumValue = std::numeric_limits<std::int32_t>::min();
+constexpr auto MaximumValue = std::numeric_limits<std::int32_t>::max();
+
+} // namespace
+
+IntegerSpinFieldAccessible::IntegerSpinFieldAccessible(IntegerSpinField *field)
+    : QAccessibleWidget(field, QAccessible::SpinBox)
+{
+    // A screen reader announces a changed value only when it is told.
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] {
+        QAccessibleValueChangeEvent event(field, field->value());
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+IntegerSpinField *IntegerSpinFieldAccessible::field() const
+{
+    return static_cast<IntegerSpinField *>(widget());
+}
+
+void *IntegerSpinFieldAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    switch (type) {
+    case QAccessible::ValueInterface:
+        return static_cast<QAccessibleValueInterface *>(this);
+    case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface *>(this);
+    case QAccessible::EditableTextInterface:
+        return static_cast<QAccessibleEditableTextInterface *>(this);
+    default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+}
+
+QAccessible::State IntegerSpinFieldAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = !field()->isReadOnly();
+    state.readOnly = field()->isReadOnly();
+    state.selectableText = true;
+    return state;
+}
+
+QString IntegerSpinFieldAccessible::text(QAccessible::Text type) const
+{
+    if (type == QAccessible::Value)
+        return field()->text();
+    return QAccessibleWidget::text(type);
+}
+
+void IntegerSpinFieldAccessible::setText(QAccessible::Text type, const QString &text)
+{
+    if (type == QAccessible::Value) {
+        if (!field()->isReadOnly())
+            field()->setText(text);
+        return;
+    }
+    QAccessibleWidget::setText(type, text);
+}
+
+QStringList IntegerSpinFieldAccessible::actionNames() const
+{
+    QStringList names = QAccessibleWidget::actionNames();
+    if (field()->isEnabled() && !field()->isReadOnly())
+        names << increaseAction() << decreaseAction();
+    return names;
+}
+
+void IntegerSpinFieldAccessible::doAction(const QString &actionName)
+{
+    if (!field()->isEnabled() || field()->isReadOnly())
+        return QAccessibleWidget::doAction(actionName);
+    if (actionName == increaseAction())
+        field()->step(+1);
+    else if (actionName == decreaseAction())
+        field()->step(-1);
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+QVariant IntegerSpinFieldAccessible::currentValue() const
+{
+    return field()->value();
+}
+
+void IntegerSpinFieldAccessible::setCurrentValue(const QVariant &value)
+{
+    // The bridge may hand over a floating-point number; anything beyond the 32-bit range is
+    // taken as its nearest end, the way a slider would.
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || std::isnan(number) || field()->isReadOnly())
+        return;
+    const double clamped
+        = std::clamp(std::round(number), double(MinimumValue), double(MaximumValue));
+    field()->setValue(static_cast<std::int32_t>(clamped));
+}
+
+QVariant IntegerSpinFieldAccessible::maximumValue() const
+{
+    return MaximumValue;
+}
+
+QVariant IntegerSpinFieldAccessible::minimumValue() const
+{
+    return MinimumValue;
+}
+
+QVariant IntegerSpinFieldAccessible::minimumStepSize() const
+{
+    return 1;
+}
+
+void IntegerSpinFieldAccessible::selection(int selectionIndex, int *startOffset,
+                                           int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !field()->hasSelectedText())
+        return;
+    *startOffset = field()->selectionStart();
+    *endOffset = field()->selectionEnd();
+}
+
+int IntegerSpinFieldAccessible::selectionCount() const
+{
+    return field()->hasSelectedText() ? 1 : 0;
+}
+
+void IntegerSpinFieldAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void IntegerSpinFieldAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        field()->deselect();
+}
+
+void IntegerSpinFieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex != 0)
+        return;
+    field()->setSelection(startOffset, endOffset - startOffset);
+}
+
+int IntegerSpinFieldAccessible::cursorPosition() const
+{
+    return field()->cursorPosition();
+}
+
+void IntegerSpinFieldAccessible::setCursorPosition(int position)
+{
+    field()->setCursorPosition(position);
+}
+
+QString IntegerSpinFieldAccessible::text(int startOffset, int endOffset) const
+{
+    if (startOffset > endOffset)
+        return {};
+    return field()->text().mid(startOffset, endOffset - startOffset);
+}
+
+int IntegerSpinFieldAccessible::characterCount() const
+{
+    return int(field()->text().size());
+}
+
+QRect IntegerSpinFieldAccessible::characterRect(int offset) const
+{
+    const QString text = field()->text();
+    if (offset < 0 || offset >= text.size())
+        return {};
+    // Where the line edit draws its text: the style's text area, less the text margins the
+    // arrow buttons take. The text is short and left-aligned, so it starts near that edge.
+    QStyleOptionFrame option;
+    option.initFrom(field());
+    option.lineWidth = field()->hasFrame()
+        ? field()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field())
+        : 0;
+    const QRect area = field()
+                           ->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, field())
+                           .marginsRemoved(field()->textMargins());
+    const QFontMetrics metrics = field()->fontMetrics();
+    // The line edit keeps a margin of 2 pixels before the text.
+    const int x = area.x() + 2 + metrics.horizontalAdvance(text.left(offset));
+    const int y = area.y() + (area.height() - metrics.height() + 1) / 2;
+    const QRect local(x, y, metrics.horizontalAdvance(text.at(offset)), metrics.height());
+    return QRect(field()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int IntegerSpinFieldAccessible::offsetAtPoint(const QPoint &point) const
+{
+    const QPoint local = field()->mapFromGlobal(point);
+    if (!field()->rect().contains(local))
+        return -1;
+    return field()->cursorPositionAt(local);
+}
+
+void IntegerSpinFieldAccessible::scrollToSubstring(int startIndex, int /*endIndex*/)
+{
+    field()->setCursorPosition(startIndex);
+}
+
+QString IntegerSpinFieldAccessible::attributes(int /*offset*/, int *startOffset,
+                                               int *endOffset) const
+{
+    // Plain text: one run without attributes.
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+void IntegerSpinFieldAccessible::deleteText(int startOffset, int endOffset)
+{
+    replaceText(startOffset, endOffset, QString());
+}
+
+void IntegerSpinFieldAccessible::insertText(int offset, const QString &text)
+{
+    replaceText(offset, offset, text);
+}
+
+void IntegerSpinFieldAccessible::replaceText(int startOffset, int endOffset, const QString &text)
+{
+    const QString old = field()->text();
+    if (field()->isReadOnly() || startOffset < 0 || startOffset > endOffset
+        || endOffset > old.size())
+        return;
+    field()->setText(QString(old).replace(startOffset, endOffset - startOffset, text));
+    field()->setCursorPosition(int(startOffset + text.size()));
+}
