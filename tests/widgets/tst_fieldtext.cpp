@@ -216,14 +216,8 @@ void tst_FieldText::parseLongTexts_data()
 
 void tst_FieldText::parseLongTexts()
 {
-    QFETCH(QString, text);
-    QFETCH(bool, valid);
-    QFETCH(std::int32_t, expected);
-
-    const std::optional<std::int32_t> actual = parseValue(text);
-    QCOMPARE(actual.has_value(), valid);
-    if (valid)
-        QCOMPARE(*actual, expected);
+    // The same check as for the short texts; the rows are apart only because of their size.
+    parse();
 }
 
 void tst_FieldText::format_data()
