@@ -6,7 +6,24 @@
 
 #include <utility>
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+namespace {
+
+// The program takes no command-line arguments: Qt is shown the program's name alone, so none
+// of its own options (-style, -stylesheet, -qwindowtitle, ...) can change the window or make
+// it read a file. The count must outlive the application.
+int programNameOnly = 1;
+char fallbackName[] = "ggt";
+char *fallbackArguments[] = { fallbackName, nullptr };
+
+char **programName(int argc, char **argv)
+{
+    return argc > 0 && argv != nullptr && argv[0] != nullptr ? argv : fallbackArguments;
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv)
+    : QApplication(programNameOnly, programName(argc, argv))
 {
     // The loop ends when the main window closes (see notify), never because some other window,
     // such as the error box, happened to be the last one visible.
@@ -34,6 +51,8 @@ int Application::run()
     QWidget *form = mainForm();
     if (!form)
         return 0;
+    // What a taskbar shows for the program, where it shows the icon text.
+    form->setWindowIconText(title());
     form->show();
     // Without a window manager nothing else would activate the window; once it is active, Qt
     // gives the focus to the first control in tab order.

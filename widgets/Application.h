@@ -17,6 +17,7 @@ class Application : public QApplication
     Q_OBJECT
 
 public:
+    // Of the command line only the program's name is used: the program takes no arguments.
     Application(int &argc, char **argv);
     ~Application() override;
 

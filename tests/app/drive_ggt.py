@@ -116,8 +116,8 @@ def expect(what, actual, expected):
         raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
-def start():
-    process = subprocess.Popen(GGT)
+def start(*arguments):
+    process = subprocess.Popen(GGT + list(arguments))
     window = poll("the window Form1", lambda: find_window(process.pid, "Form1"))
     return process, window
 
@@ -130,11 +130,16 @@ def wait_exit(process):
 
 
 def calculate_and_close():
-    process, window = start()
+    # The program takes no arguments: Qt's own options must not rename or restyle the window.
+    process, window = start("-qwindowtitle", "Hallo", "-reverse")
     try:
         # The window manager frames the window first; the client area then shrinks to fit.
         poll("the frame at 192,116 with 471x372",
              lambda: frame_geometry(window) == FRAME, timeout=5)
+
+        expect("the icon text a taskbar shows",
+               run("xprop", "-id", window, "-notype", "_NET_WM_ICON_NAME").strip(),
+               '_NET_WM_ICON_NAME = "ggt"')
 
         icon = [int(n) for n in re.findall(r"\d+", run("xprop", "-id", window, "-notype",
                                                        "32c", "_NET_WM_ICON").partition("=")[2])]
