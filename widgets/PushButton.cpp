@@ -10,13 +10,13 @@ PushButton::PushButton(const QString &text, QWidget *parent) : QPushButton(text,
 
 void PushButton::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrlOrAlt = modifiers & (Qt::ControlModifier | Qt::AltModifier);
+    const bool shiftCtrlOrAlt
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // QPushButton leaves Enter to a dialog's default button; a form's focused button takes it.
-        if (modifiers == Qt::NoModifier) {
+        if (!shiftCtrlOrAlt) {
             click();
             return;
         }
@@ -26,11 +26,8 @@ void PushButton::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Left:
     case Qt::Key_Up:
         // QAbstractButton would move only among sibling buttons.
-        if (!ctrlOrAlt) {
-            focusNextPrevChild(event->key() == Qt::Key_Right || event->key() == Qt::Key_Down);
-            return;
-        }
-        break;
+        focusNextPrevChild(event->key() == Qt::Key_Right || event->key() == Qt::Key_Down);
+        return;
     default:
         break;
     }

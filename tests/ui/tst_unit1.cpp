@@ -267,6 +267,9 @@ void tst_Unit1::buttonKeys_data()
         << u"Button1"_s << int(Qt::Key_Left) << none << u"Zahl_b"_s << 0;
     QTest::newRow("Up moves backwards")
         << u"Button1"_s << int(Qt::Key_Up) << none << u"Zahl_b"_s << 0;
+    QTest::newRow("Ctrl+Right moves forwards too")
+        << u"Button1"_s << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << u"Ergebnis"_s << 0;
     QTest::newRow("Right from the last control wraps")
         << u"Button2"_s << int(Qt::Key_Right) << none << u"Zahl_a"_s << 0;
     QTest::newRow("Up from the last control")
@@ -284,6 +287,9 @@ void tst_Unit1::buttonKeys_data()
     QTest::newRow("Ctrl+Return does nothing")
         << u"Button1"_s << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
         << u"Button1"_s << 0;
+    QTest::newRow("Meta+Return clicks: only Shift, Ctrl and Alt hold it back")
+        << u"Button1"_s << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::MetaModifier)
+        << u"Button1"_s << 1;
     QTest::newRow("Alt+Enter does nothing")
         << u"Button1"_s << int(Qt::Key_Enter)
         << Qt::KeyboardModifiers(Qt::AltModifier | Qt::KeypadModifier) << u"Button1"_s << 0;
