@@ -64,6 +64,7 @@ class tst_FieldText : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void parse_data();
     void parse();
     void parseAgreesWithReference();
@@ -77,6 +78,12 @@ private slots:
     void step_data();
     void step();
 };
+
+void tst_FieldText::init()
+{
+    // A row that changes the default locale must not leak it into the next one.
+    QLocale::setDefault(QLocale::c());
+}
 
 void tst_FieldText::parse_data()
 {
@@ -239,9 +246,7 @@ void tst_FieldText::format()
 
     // Writing takes no locale: a German default must not group digits or change the sign.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString actual = FieldText::formatValue(value);
-    QLocale::setDefault(QLocale::c());
-    QCOMPARE(actual, expected);
+    QCOMPARE(FieldText::formatValue(value), expected);
 }
 
 void tst_FieldText::formatReadsBack()

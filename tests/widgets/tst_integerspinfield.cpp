@@ -600,18 +600,22 @@ void tst_IntegerSpinField::heldArrowRepeats()
     QCOMPARE(timer->interval(), IntegerSpinField::RepeatDelayMs);
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 
-    // Waits on the timer itself; the bounds only say the steps never come early.
+    // Waits on the timer itself; the bounds only say the steps never come early. Each step is
+    // stamped as it happens, not when the wait returns, which may be much later on a busy
+    // machine.
+    QList<qint64> stamps;
+    connect(timer, &QTimer::timeout, this, [&] { stamps.append(clock.elapsed()); });
     QSignalSpy fired(timer, &QTimer::timeout);
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("1"));
-    const qint64 firstRepeat = clock.elapsed();
-    QVERIFY2(firstRepeat >= IntegerSpinField::RepeatDelayMs - 1,
-             qPrintable(QString::number(firstRepeat)));
+    QVERIFY2(stamps.at(0) >= IntegerSpinField::RepeatDelayMs - 1,
+             qPrintable(QString::number(stamps.at(0))));
     QCOMPARE(timer->interval(), IntegerSpinField::RepeatIntervalMs);
 
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("2"));
-    QVERIFY(clock.elapsed() - firstRepeat >= IntegerSpinField::RepeatIntervalMs - 1);
+    QVERIFY2(stamps.at(1) - stamps.at(0) >= IntegerSpinField::RepeatIntervalMs - 1,
+             qPrintable(QString::number(stamps.at(1) - stamps.at(0))));
     QVERIFY(timer->isActive());
 
     // The release over the arrow is a step of its own, after the repeats.
