@@ -1,5 +1,7 @@
 #include "fuzz/ReferenceFieldText.h"
 
+#include <string_view>
+
 namespace {
 
 enum class State {
@@ -11,14 +13,15 @@ enum class State {
     Hex, // within hexadecimal digits
 };
 
+// A digit's place in either spelling of the alphabet, or -1.
 int hexDigit(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
+    constexpr std::u16string_view lower = u"0123456789abcdef";
+    constexpr std::u16string_view upper = u"0123456789ABCDEF";
+    if (const auto at = lower.find(c); at != std::u16string_view::npos)
+        return static_cast<int>(at);
+    if (const auto at = upper.find(c); at != std::u16string_view::npos)
+        return static_cast<int>(at);
     return -1;
 }
 
