@@ -105,11 +105,12 @@ void tst_Unit1::controls_data()
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<QString>("text");
 
-    // The labels size themselves to their text: in the face the program carries, 27 px high.
-    QTest::newRow("Label1") << u"Label1"_s << QRect(40, 32, 391, 27) << 27
+    // The labels' rows hold the designed size; their height follows the face's (27 px in the one
+    // the program carries).
+    QTest::newRow("Label1") << u"Label1"_s << QRect(40, 32, 391, 33) << 27
                             << u"größter gemeinsamer Teiler von:"_s;
     QTest::newRow("Zahl_a") << u"Zahl_a"_s << QRect(24, 80, 177, 43) << 27 << u"0"_s;
-    QTest::newRow("Label2") << u"Label2"_s << QRect(208, 88, 45, 27) << 27 << u"und"_s;
+    QTest::newRow("Label2") << u"Label2"_s << QRect(208, 88, 45, 33) << 27 << u"und"_s;
     QTest::newRow("Zahl_b") << u"Zahl_b"_s << QRect(264, 80, 177, 43) << 27 << u"0"_s;
     QTest::newRow("Button1") << u"Button1"_s << QRect(160, 144, 137, 41) << 16 << u"Berechnen"_s;
     QTest::newRow("Ergebnis") << u"Ergebnis"_s << QRect(136, 208, 193, 43) << 27 << u"0"_s;
@@ -126,7 +127,12 @@ void tst_Unit1::controls()
     showForm();
     auto *widget = m_form->findChild<QWidget *>(name);
     QVERIFY(widget);
-    QCOMPARE(QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size()), geometry);
+    QRect expected = geometry;
+    // A label sizes itself to its text, so its height is that of whichever Tahoma is found: a
+    // system face where there is one, else the one the program carries.
+    if (qobject_cast<QLabel *>(widget))
+        expected.setHeight(QFontMetrics(widget->font()).height());
+    QCOMPARE(QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size()), expected);
 
     const QFont font = widget->font();
     QCOMPARE(QFontInfo(font).family(), u"Tahoma"_s);
