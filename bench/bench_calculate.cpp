@@ -2,8 +2,8 @@
 // application's guard, the two field reads, Euclid and the write into Ergebnis.
 #include "ui/Unit1.h"
 #include "widgets/Application.h"
-#include "widgets/IntegerSpinField.h"
-#include "widgets/PushButton.h"
+#include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtPushButton.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,107 +1,52 @@
 #include "ui/Unit1.h"
 
 #include "core/GreatestCommonDivisor.h"
-#include "widgets/Handlers.h"
 #include "widgets/IntegerSpinField.h"
+#include "widgets/Label.h"
 #include "widgets/PushButton.h"
-
-#include <QFont>
-#include <QFontDatabase>
-#include <QLabel>
-#include <QPalette>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
 
-// The layout is measured in Tahoma drawn without kerning. Where the system has no Tahoma, the
-// face the program carries stands in. Asking for the family costs little: the font database is
-// read at the first text drawn anyway.
-void ensureTahoma()
+// Character heights in pixels, as a negative font height gives them.
+constexpr Font tahoma(int height)
 {
-    static const bool available = QFontDatabase::hasFamily(QStringLiteral("Tahoma"))
-        || QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf")) != -1;
-    Q_UNUSED(available);
-}
-
-QFont tahoma(int pixelHeight)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelHeight);
-    font.setKerning(false);
-    return font;
-}
-
-template<typename Control>
-Control *place(Control *control, const char *name, const QRect &geometry, int fontHeight)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setFont(tahoma(fontHeight));
-    control->setGeometry(geometry);
-    return control;
-}
-
-IntegerSpinField *spinField(QWidget *parent)
-{
-    auto *field = new IntegerSpinField(parent);
-    field->setValue(0);
-    return field;
-}
-
-QLabel *label(const QString &text, const char *name, const QPoint &position, QWidget *parent)
-{
-    auto *control = place(new QLabel(text, parent), name, QRect(position, QSize()), 27);
-    Form::fitToText(control);
-    return control;
+    return { u"Tahoma", height };
 }
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : Form(parent)
+TForm1::TForm1() : Form("Form1")
 {
-    ensureTahoma();
-    setWindowTitle(QStringLiteral("Form1"));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    setPalette(colours);
-    setFont(tahoma(11));
+    setCaption(u"Form1");
+    useButtonFaceColour();
+    setFont(tahoma(-11));
 
-    QWidget *client = clientArea();
-    Label1 = label(QStringLiteral("größter gemeinsamer Teiler von:"), "Label1", { 40, 32 }, client);
-    Zahl_a = place(spinField(client), "Zahl_a", { 24, 80, 177, 43 }, 27);
-    Zahl_b = place(spinField(client), "Zahl_b", { 264, 80, 177, 43 }, 27);
-    Label2 = label(QStringLiteral("und"), "Label2", { 208, 88 }, client);
-    Button1 = place(new PushButton(QStringLiteral("Berechnen"), client), "Button1",
-                    { 160, 144, 137, 41 }, 16);
-    Ergebnis = place(spinField(client), "Ergebnis", { 136, 208, 193, 43 }, 27);
-    Button2 = place(new PushButton(QStringLiteral("Schließen"), client), "Button2",
-                    { 160, 264, 137, 41 }, 16);
-    // What assistive technology calls the fields: their role, as in their names.
-    Zahl_a->setAccessibleName(QStringLiteral("Zahl a"));
-    Zahl_b->setAccessibleName(QStringLiteral("Zahl b"));
-    Ergebnis->setAccessibleName(QStringLiteral("Ergebnis"));
+    Label1 = add<Label>("Label1", Bounds { 40, 32, 391, 33 }, tahoma(-27),
+                        u"größter gemeinsamer Teiler von:");
+    Zahl_a = add<IntegerSpinField>("Zahl_a", Bounds { 24, 80, 177, 43 }, tahoma(-27));
+    Zahl_b = add<IntegerSpinField>("Zahl_b", Bounds { 264, 80, 177, 43 }, tahoma(-27));
+    Label2 = add<Label>("Label2", Bounds { 208, 88, 45, 33 }, tahoma(-27), u"und");
+    Button1 = add<PushButton>("Button1", Bounds { 160, 144, 137, 41 }, tahoma(-16), u"Berechnen");
+    Ergebnis = add<IntegerSpinField>("Ergebnis", Bounds { 136, 208, 193, 43 }, tahoma(-27));
+    Button2 = add<PushButton>("Button2", Bounds { 160, 264, 137, 41 }, tahoma(-16), u"Schließen");
 
-    setTabOrder(Zahl_a, Zahl_b);
-    setTabOrder(Zahl_b, Button1);
-    setTabOrder(Button1, Ergebnis);
-    setTabOrder(Ergebnis, Button2);
+    setTabOrder({ Zahl_a, Zahl_b, Button1, Ergebnis, Button2 });
+    Button1->setOnClick(this, &TForm1::Button1Click);
+    Button2->setOnClick(this, &TForm1::Button2Click);
 
-    bindClick(Button1, this, &TForm1::Button1Click);
-    bindClick(Button2, this, &TForm1::Button2Click);
-
-    setOuterGeometry({ 192, 116, 471, 372 });
+    setBounds({ 192, 116, 471, 372 });
 }
 
-void TForm1::Button1Click(QObject *Sender)
+void TForm1::Button1Click(Control * /*Sender*/)
 {
-    Q_UNUSED(Sender);
     const std::int32_t b = Zahl_b->value();
     const std::int32_t a = Zahl_a->value();
     Ergebnis->setValue(GreatestCommonDivisor(a, b));
 }
 
-void TForm1::Button2Click(QObject *Sender)
+void TForm1::Button2Click(Control * /*Sender*/)
 {
-    Q_UNUSED(Sender);
     close();
 }

@@ -3,26 +3,24 @@
 #include "widgets/Form.h"
 
 class IntegerSpinField;
+class Label;
 class PushButton;
-class QLabel;
 
 class TForm1 : public Form
 {
-    Q_OBJECT
-
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    TForm1();
 
-    QLabel *Label1;
+    Label *Label1;
     IntegerSpinField *Zahl_a;
     IntegerSpinField *Zahl_b;
-    QLabel *Label2;
+    Label *Label2;
     PushButton *Button1;
     IntegerSpinField *Ergebnis;
     PushButton *Button2;
 
-    void Button1Click(QObject *Sender);
-    void Button2Click(QObject *Sender);
+    void Button1Click(Control *Sender);
+    void Button2Click(Control *Sender);
 };
 
 extern TForm1 *Form1;

@@ -1,7 +1,5 @@
 #include "widgets/Beep.h"
 
-#include <QApplication>
-
 #include <utility>
 
 namespace Beep {
@@ -21,7 +19,7 @@ void ring()
     if (const auto &testListener = listener())
         testListener();
     else
-        QApplication::beep();
+        ringSystemBeep();
 }
 
 void setListenerForTesting(std::function<void()> listener)

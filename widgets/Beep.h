@@ -11,4 +11,7 @@ void ring();
 // Replaces the sound with listener (an empty one restores the sound).
 void setListenerForTesting(std::function<void()> listener);
 
+// The toolkit's own beep.
+void ringSystemBeep();
+
 } // namespace Beep

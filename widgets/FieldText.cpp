@@ -29,17 +29,17 @@ constexpr std::int32_t toFieldValue(std::uint32_t bits, bool negative)
     return std::bit_cast<std::int32_t>(negative ? 0U - bits : bits);
 }
 
-std::optional<std::int32_t> parseHex(QStringView digits, bool negative)
+std::optional<std::int32_t> parseHex(std::u16string_view digits, bool negative)
 {
-    if (digits.isEmpty())
+    if (digits.empty())
         return std::nullopt;
-    qsizetype i = 0;
+    std::size_t i = 0;
     while (i < digits.size() && digits[i] == u'0')
         ++i;
     std::uint32_t bits = 0;
     int significant = 0;
     for (; i < digits.size(); ++i) {
-        const int digit = hexDigitValue(digits[i].unicode());
+        const int digit = hexDigitValue(digits[i]);
         if (digit < 0 || ++significant > 8)
             return std::nullopt;
         bits = (bits << 4U) | static_cast<std::uint32_t>(digit);
@@ -47,17 +47,17 @@ std::optional<std::int32_t> parseHex(QStringView digits, bool negative)
     return toFieldValue(bits, negative);
 }
 
-std::optional<std::int32_t> parseDecimal(QStringView digits, bool negative)
+std::optional<std::int32_t> parseDecimal(std::u16string_view digits, bool negative)
 {
-    if (digits.isEmpty())
+    if (digits.empty())
         return std::nullopt;
     // 2147483648 is in range only as a negative number.
     const std::uint32_t limit = negative ? 2147483648U : 2147483647U;
     std::uint32_t magnitude = 0;
-    for (const QChar character : digits) {
-        if (!isDecimalDigit(character.unicode()))
+    for (const char16_t character : digits) {
+        if (!isDecimalDigit(character))
             return std::nullopt;
-        const auto digit = static_cast<std::uint32_t>(character.unicode() - u'0');
+        const auto digit = static_cast<std::uint32_t>(character - u'0');
         if (magnitude > (limit - digit) / 10)
             return std::nullopt;
         magnitude = magnitude * 10 + digit;
@@ -67,9 +67,9 @@ std::optional<std::int32_t> parseDecimal(QStringView digits, bool negative)
 
 } // namespace
 
-std::optional<std::int32_t> parseValue(QStringView text)
+std::optional<std::int32_t> parseValue(std::u16string_view text)
 {
-    qsizetype i = 0;
+    std::size_t i = 0;
     while (i < text.size() && text[i] == u' ')
         ++i;
 
@@ -79,27 +79,40 @@ std::optional<std::int32_t> parseValue(QStringView text)
         ++i;
     }
 
-    const QStringView rest = text.sliced(i);
-    if (rest.startsWith(u'$') || rest.startsWith(u'x') || rest.startsWith(u'X'))
-        return parseHex(rest.sliced(1), negative);
+    const std::u16string_view rest = text.substr(i);
+    if (rest.starts_with(u'$') || rest.starts_with(u'x') || rest.starts_with(u'X'))
+        return parseHex(rest.substr(1), negative);
     // A lone "0x" has no value either way: as a prefix it lacks digits, as the digit 0 it has
     // an "x" after it.
-    if (rest.startsWith(u"0x") || rest.startsWith(u"0X"))
-        return parseHex(rest.sliced(2), negative);
+    if (rest.starts_with(u"0x") || rest.starts_with(u"0X"))
+        return parseHex(rest.substr(2), negative);
     return parseDecimal(rest, negative);
 }
 
-QString formatValue(std::int32_t value)
+std::u16string formatValue(std::int32_t value)
 {
-    return QString::number(value);
+    // Digits are written from the end; the magnitude is unsigned, so -2147483648 has one too.
+    const bool negative = value < 0;
+    std::uint32_t magnitude = std::bit_cast<std::uint32_t>(value);
+    if (negative)
+        magnitude = 0U - magnitude;
+    char16_t digits[11];
+    std::size_t start = sizeof digits / sizeof digits[0];
+    do {
+        digits[--start] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        digits[--start] = u'-';
+    return { digits + start, digits + sizeof digits / sizeof digits[0] };
 }
 
-bool acceptsTypedCharacter(QChar character, QChar decimalSeparator)
+bool acceptsTypedCharacter(char16_t character, char16_t decimalSeparator)
 {
-    const char16_t c = character.unicode();
-    if (isDecimalDigit(c) || c == u'+' || c == u'-' || character == decimalSeparator)
+    if (isDecimalDigit(character) || character == u'+' || character == u'-'
+        || character == decimalSeparator)
         return true;
-    return c < 0x20 && c != u'\r';
+    return character < 0x20 && character != u'\r';
 }
 
 std::int32_t stepValue(std::int32_t value, int direction)

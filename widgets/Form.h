@@ -1,40 +1,54 @@
 #pragma once
 
-#include <QRect>
-#include <QSize>
-#include <QWidget>
+#include "widgets/Control.h"
 
-class QLabel;
-class QScrollArea;
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-// A top-level window whose controls sit at fixed pixel positions in its client area. When the
-// window is made smaller than its controls need, scroll bars appear and the controls scroll.
-class Form : public QWidget
+// A top-level window whose controls sit at fixed pixel positions in its client area. It owns
+// its controls; they live as long as the form. Its frame is resizable, with system menu,
+// minimise and maximise boxes; when the window gets smaller than its controls need, scroll
+// bars appear and the controls scroll. Closing the application's main form ends its run().
+class Form : public Control
 {
-    Q_OBJECT
-
 public:
-    explicit Form(QWidget *parent = nullptr);
+    struct Peer;
 
-    // The parent of the form's controls; positions in it are client-area positions.
-    QWidget *clientArea() const;
+    explicit Form(std::string name);
+    ~Form() override;
 
-    // Places the window by its outer frame: the frame's top-left corner, and its size frame and
-    // title bar included. The frame is known only once the window system has drawn it; until then,
-    // and where it draws none, the client area gets the whole size.
-    void setOuterGeometry(const QRect &outer);
+    void setCaption(std::u16string_view caption);
+    // The outer frame's position on the screen and its size, frame and title bar included.
+    void setBounds(const Bounds &outer);
+    // The face of push buttons, as the system draws them, behind the whole client area.
+    void useButtonFaceColour();
+    // The form's own font; each control here is given one of its own.
+    void setFont(const Font &font);
+    // The order in which Tab, Shift+Tab and a button's arrow keys move the focus, round from
+    // the last control to the first; on showing, the focus goes to the first.
+    void setTabOrder(std::initializer_list<Control *> order);
 
-    // Sizes a single-line label to its text: its advance width and the font's height.
-    static void fitToText(QLabel *label);
+    void close();
+
+    // The toolkit's window behind the form.
+    Peer &peer() const;
 
 protected:
-    bool event(QEvent *event) override;
+    // Creates a control on this form, owned by it.
+    template<typename ControlType, typename... Arguments>
+    ControlType *add(Arguments &&...arguments)
+    {
+        auto control = std::make_unique<ControlType>(*this, std::forward<Arguments>(arguments)...);
+        ControlType *created = control.get();
+        m_controls.push_back(std::move(control));
+        return created;
+    }
 
 private:
-    void fitClientToFrame();
-
-    QScrollArea *m_scrollBox;
-    QWidget *m_client;
-    QSize m_outerSize;
-    bool m_frameFitted = true;
+    std::unique_ptr<Peer> m_peer;
+    std::vector<std::unique_ptr<Control>> m_controls;
 };

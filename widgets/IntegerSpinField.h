@@ -1,59 +1,35 @@
 #pragma once
 
-#include <QLineEdit>
+#include "widgets/Control.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
-class QToolButton;
-class QTimer;
+class Form;
 
 // A single-line edit box with a pair of small arrow buttons, up above down, inside its right
-// edge. It holds a 32-bit value as text: reading never changes the text and reads anything
-// that is no number as 0; writing sets the plain decimal text. No range applies, so steps wrap.
-// Typed characters are filtered (a dropped one beeps); pasted text is not.
-class IntegerSpinField : public QLineEdit
+// edge. It holds a 32-bit value as text (widgets/FieldText.h has the rules): reading never
+// changes the text and reads anything that is no number as 0; writing sets the plain decimal
+// text. No range applies, so steps wrap. Typed characters are filtered, a dropped one beeps;
+// pasted text is not. It starts out showing "0".
+class IntegerSpinField : public Control
 {
-    Q_OBJECT
-
 public:
-    explicit IntegerSpinField(QWidget *parent = nullptr);
+    struct Peer;
+
+    IntegerSpinField(Form &owner, std::string name, const Bounds &bounds, const Font &font);
+    ~IntegerSpinField() override;
 
     std::int32_t value() const;
     void setValue(std::int32_t value);
 
-    // Writes value() + direction, wrapping around; direction is +1 or -1.
-    void step(int direction);
-
-    QToolButton *upButton() const;
-    QToolButton *downButton() const;
+    Peer &peer() const;
 
     // How long a held arrow button waits before it repeats, and then between repeats.
     static constexpr int RepeatDelayMs = 400;
     static constexpr int RepeatIntervalMs = 100;
 
-    static constexpr int ArrowButtonWidth = 15;
-
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    QToolButton *createArrowButton(Qt::ArrowType arrow, const QString &name, int direction);
-    void layoutArrowButtons();
-    void repeatStep();
-    QString typedCharactersKept(const QString &text) const;
-
-    QToolButton *m_upButton = nullptr;
-    QToolButton *m_downButton = nullptr;
-    QTimer *m_repeatTimer = nullptr;
-    QToolButton *m_heldButton = nullptr;
-    // Set while a mouse press has just given the focus and that press is still to be
-    // delivered: to the text area it places the cursor, on an arrow it selects the text.
-    bool m_mouseFocusPending = false;
+    std::unique_ptr<Peer> m_peer;
 };

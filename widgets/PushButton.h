@@ -1,17 +1,39 @@
 #pragma once
 
-#include <QPushButton>
+#include "widgets/Control.h"
 
-// A push button as a form uses it: Space, and Enter without Shift, Ctrl or Alt, click it; the
-// arrow keys move the focus through the window's whole tab order, Right and Down forwards, Left
-// and Up backwards. It is never a default button.
-class PushButton : public QPushButton
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Form;
+
+// A push button as a form uses it: a click, by mouse, Space, or Enter without Shift, Ctrl or
+// Alt, calls its click handler through the application's guard; the arrow keys move the focus
+// through the form's whole tab order. It is never a default button.
+class PushButton : public Control
 {
-    Q_OBJECT
-
 public:
-    explicit PushButton(const QString &text, QWidget *parent = nullptr);
+    struct Peer;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
+               std::u16string_view caption);
+    ~PushButton() override;
+
+    // Binds a form's handler, void Handler(Control *Sender); the button is its sender.
+    template<typename FormType>
+    void setOnClick(FormType *form, void (FormType::*handler)(Control *))
+    {
+        m_onClick = [form, handler](Control *sender) { (form->*handler)(sender); };
+    }
+
+    // What the toolkit calls when the button has been clicked.
+    void clicked();
+
+    Peer &peer() const;
+
+private:
+    std::unique_ptr<Peer> m_peer;
+    std::function<void(Control *)> m_onClick;
 };

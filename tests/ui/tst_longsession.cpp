@@ -3,7 +3,7 @@
 #include "tests/support/ModalBoxes.h"
 #include "ui/Unit1.h"
 #include "widgets/Application.h"
-#include "widgets/IntegerSpinField.h"
+#include "widgets/qt/QtIntegerSpinField.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "ui/Unit1.h"
 #include "widgets/Application.h"
-#include "widgets/IntegerSpinField.h"
-#include "widgets/PushButton.h"
+#include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtPushButton.h"
 
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/ModalBoxes.h"

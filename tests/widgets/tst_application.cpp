@@ -1,6 +1,6 @@
 #include "tests/support/ModalBoxes.h"
 #include "widgets/Application.h"
-#include "widgets/Handlers.h"
+#include "widgets/qt/QtHandlers.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "widgets/IntegerSpinField.h"
+#include "widgets/qt/QtIntegerSpinField.h"
 
 #include "tests/support/BeepCounter.h"
 

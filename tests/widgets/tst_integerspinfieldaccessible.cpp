@@ -1,6 +1,6 @@
-#include "widgets/Accessibility.h"
-#include "widgets/IntegerSpinField.h"
-#include "widgets/IntegerSpinFieldAccessible.h"
+#include "widgets/qt/QtAccessibility.h"
+#include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtIntegerSpinFieldAccessible.h"
 
 #include <QAccessible>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "widgets/IntegerSpinFieldAccessible.h"
+#include "widgets/qt/QtIntegerSpinFieldAccessible.h"
 
-#include "widgets/IntegerSpinField.h"
+#include "widgets/qt/QtIntegerSpinField.h"
 
 #include <QFontMetrics>
 #include <QStyle>
@@ -18,7 +18,7 @@ constexpr auto MaximumValue = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
 
-IntegerSpinFieldAccessible::IntegerSpinFieldAccessible(IntegerSpinField *field)
+QtIntegerSpinFieldAccessible::QtIntegerSpinFieldAccessible(QtIntegerSpinField *field)
     : QAccessibleWidget(field, QAccessible::SpinBox)
 {
     // A screen reader announces a changed value only when it is told.
@@ -28,12 +28,12 @@ IntegerSpinFieldAccessible::IntegerSpinFieldAccessible(IntegerSpinField *field)
     });
 }
 
-IntegerSpinField *IntegerSpinFieldAccessible::field() const
+QtIntegerSpinField *QtIntegerSpinFieldAccessible::field() const
 {
-    return static_cast<IntegerSpinField *>(widget());
+    return static_cast<QtIntegerSpinField *>(widget());
 }
 
-void *IntegerSpinFieldAccessible::interface_cast(QAccessible::InterfaceType type)
+void *QtIntegerSpinFieldAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     switch (type) {
     case QAccessible::ValueInterface:
@@ -47,7 +47,7 @@ void *IntegerSpinFieldAccessible::interface_cast(QAccessible::InterfaceType type
     }
 }
 
-QAccessible::State IntegerSpinFieldAccessible::state() const
+QAccessible::State QtIntegerSpinFieldAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     state.editable = !field()->isReadOnly();
@@ -56,14 +56,14 @@ QAccessible::State IntegerSpinFieldAccessible::state() const
     return state;
 }
 
-QString IntegerSpinFieldAccessible::text(QAccessible::Text type) const
+QString QtIntegerSpinFieldAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
         return field()->text();
     return QAccessibleWidget::text(type);
 }
 
-void IntegerSpinFieldAccessible::setText(QAccessible::Text type, const QString &text)
+void QtIntegerSpinFieldAccessible::setText(QAccessible::Text type, const QString &text)
 {
     if (type == QAccessible::Value) {
         if (!field()->isReadOnly())
@@ -73,7 +73,7 @@ void IntegerSpinFieldAccessible::setText(QAccessible::Text type, const QString &
     QAccessibleWidget::setText(type, text);
 }
 
-QStringList IntegerSpinFieldAccessible::actionNames() const
+QStringList QtIntegerSpinFieldAccessible::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
     if (field()->isEnabled() && !field()->isReadOnly())
@@ -81,7 +81,7 @@ QStringList IntegerSpinFieldAccessible::actionNames() const
     return names;
 }
 
-void IntegerSpinFieldAccessible::doAction(const QString &actionName)
+void QtIntegerSpinFieldAccessible::doAction(const QString &actionName)
 {
     if (!field()->isEnabled() || field()->isReadOnly())
         return QAccessibleWidget::doAction(actionName);
@@ -93,12 +93,12 @@ void IntegerSpinFieldAccessible::doAction(const QString &actionName)
         QAccessibleWidget::doAction(actionName);
 }
 
-QVariant IntegerSpinFieldAccessible::currentValue() const
+QVariant QtIntegerSpinFieldAccessible::currentValue() const
 {
     return field()->value();
 }
 
-void IntegerSpinFieldAccessible::setCurrentValue(const QVariant &value)
+void QtIntegerSpinFieldAccessible::setCurrentValue(const QVariant &value)
 {
     // The bridge may hand over a floating-point number; anything beyond the 32-bit range is
     // taken as its nearest end, the way a slider would.
@@ -111,22 +111,22 @@ void IntegerSpinFieldAccessible::setCurrentValue(const QVariant &value)
     field()->setValue(static_cast<std::int32_t>(clamped));
 }
 
-QVariant IntegerSpinFieldAccessible::maximumValue() const
+QVariant QtIntegerSpinFieldAccessible::maximumValue() const
 {
     return MaximumValue;
 }
 
-QVariant IntegerSpinFieldAccessible::minimumValue() const
+QVariant QtIntegerSpinFieldAccessible::minimumValue() const
 {
     return MinimumValue;
 }
 
-QVariant IntegerSpinFieldAccessible::minimumStepSize() const
+QVariant QtIntegerSpinFieldAccessible::minimumStepSize() const
 {
     return 1;
 }
 
-void IntegerSpinFieldAccessible::selection(int selectionIndex, int *startOffset,
+void QtIntegerSpinFieldAccessible::selection(int selectionIndex, int *startOffset,
                                            int *endOffset) const
 {
     *startOffset = *endOffset = 0;
@@ -136,52 +136,52 @@ void IntegerSpinFieldAccessible::selection(int selectionIndex, int *startOffset,
     *endOffset = field()->selectionEnd();
 }
 
-int IntegerSpinFieldAccessible::selectionCount() const
+int QtIntegerSpinFieldAccessible::selectionCount() const
 {
     return field()->hasSelectedText() ? 1 : 0;
 }
 
-void IntegerSpinFieldAccessible::addSelection(int startOffset, int endOffset)
+void QtIntegerSpinFieldAccessible::addSelection(int startOffset, int endOffset)
 {
     setSelection(0, startOffset, endOffset);
 }
 
-void IntegerSpinFieldAccessible::removeSelection(int selectionIndex)
+void QtIntegerSpinFieldAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
         field()->deselect();
 }
 
-void IntegerSpinFieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+void QtIntegerSpinFieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex != 0)
         return;
     field()->setSelection(startOffset, endOffset - startOffset);
 }
 
-int IntegerSpinFieldAccessible::cursorPosition() const
+int QtIntegerSpinFieldAccessible::cursorPosition() const
 {
     return field()->cursorPosition();
 }
 
-void IntegerSpinFieldAccessible::setCursorPosition(int position)
+void QtIntegerSpinFieldAccessible::setCursorPosition(int position)
 {
     field()->setCursorPosition(position);
 }
 
-QString IntegerSpinFieldAccessible::text(int startOffset, int endOffset) const
+QString QtIntegerSpinFieldAccessible::text(int startOffset, int endOffset) const
 {
     if (startOffset > endOffset)
         return {};
     return field()->text().mid(startOffset, endOffset - startOffset);
 }
 
-int IntegerSpinFieldAccessible::characterCount() const
+int QtIntegerSpinFieldAccessible::characterCount() const
 {
     return int(field()->text().size());
 }
 
-QRect IntegerSpinFieldAccessible::characterRect(int offset) const
+QRect QtIntegerSpinFieldAccessible::characterRect(int offset) const
 {
     const QString text = field()->text();
     if (offset < 0 || offset >= text.size())
@@ -205,7 +205,7 @@ QRect IntegerSpinFieldAccessible::characterRect(int offset) const
     return QRect(field()->mapToGlobal(local.topLeft()), local.size());
 }
 
-int IntegerSpinFieldAccessible::offsetAtPoint(const QPoint &point) const
+int QtIntegerSpinFieldAccessible::offsetAtPoint(const QPoint &point) const
 {
     const QPoint local = field()->mapFromGlobal(point);
     if (!field()->rect().contains(local))
@@ -213,12 +213,12 @@ int IntegerSpinFieldAccessible::offsetAtPoint(const QPoint &point) const
     return field()->cursorPositionAt(local);
 }
 
-void IntegerSpinFieldAccessible::scrollToSubstring(int startIndex, int /*endIndex*/)
+void QtIntegerSpinFieldAccessible::scrollToSubstring(int startIndex, int /*endIndex*/)
 {
     field()->setCursorPosition(startIndex);
 }
 
-QString IntegerSpinFieldAccessible::attributes(int /*offset*/, int *startOffset,
+QString QtIntegerSpinFieldAccessible::attributes(int /*offset*/, int *startOffset,
                                                int *endOffset) const
 {
     // Plain text: one run without attributes.
@@ -227,17 +227,17 @@ QString IntegerSpinFieldAccessible::attributes(int /*offset*/, int *startOffset,
     return {};
 }
 
-void IntegerSpinFieldAccessible::deleteText(int startOffset, int endOffset)
+void QtIntegerSpinFieldAccessible::deleteText(int startOffset, int endOffset)
 {
     replaceText(startOffset, endOffset, QString());
 }
 
-void IntegerSpinFieldAccessible::insertText(int offset, const QString &text)
+void QtIntegerSpinFieldAccessible::insertText(int offset, const QString &text)
 {
     replaceText(offset, offset, text);
 }
 
-void IntegerSpinFieldAccessible::replaceText(int startOffset, int endOffset, const QString &text)
+void QtIntegerSpinFieldAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
     const QString old = field()->text();
     if (field()->isReadOnly() || startOffset < 0 || startOffset > endOffset

@@ -1,8 +1,8 @@
-#include "widgets/Accessibility.h"
+#include "widgets/qt/QtAccessibility.h"
 
-#include "widgets/Form.h"
-#include "widgets/IntegerSpinField.h"
-#include "widgets/IntegerSpinFieldAccessible.h"
+#include "widgets/qt/QtForm.h"
+#include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtIntegerSpinFieldAccessible.h"
 
 #include <QAccessibleWidget>
 
@@ -11,12 +11,12 @@ namespace {
 // Qt asks once for each class of an object, from the most derived one up.
 QAccessibleInterface *createAccessible(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("IntegerSpinField")) {
-        if (auto *field = qobject_cast<IntegerSpinField *>(object))
-            return new IntegerSpinFieldAccessible(field);
-    } else if (className == QLatin1String("Form")) {
+    if (className == QLatin1String("QtIntegerSpinField")) {
+        if (auto *field = qobject_cast<QtIntegerSpinField *>(object))
+            return new QtIntegerSpinFieldAccessible(field);
+    } else if (className == QLatin1String("QtForm")) {
         // A plain widget would be a mere filler; a screen reader announces windows.
-        if (auto *form = qobject_cast<Form *>(object))
+        if (auto *form = qobject_cast<QtForm *>(object))
             return new QAccessibleWidget(form, QAccessible::Window);
     }
     return nullptr;

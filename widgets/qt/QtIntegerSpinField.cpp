@@ -1,8 +1,9 @@
-#include "widgets/IntegerSpinField.h"
+#include "widgets/qt/QtIntegerSpinField.h"
 
-#include "widgets/Accessibility.h"
+#include "widgets/qt/QtAccessibility.h"
 #include "widgets/Beep.h"
 #include "widgets/FieldText.h"
+#include "widgets/qt/QtText.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -29,7 +30,7 @@ bool isCommand(const QKeyEvent *event)
 
 } // namespace
 
-IntegerSpinField::IntegerSpinField(QWidget *parent)
+QtIntegerSpinField::QtIntegerSpinField(QWidget *parent)
     : QLineEdit(parent), m_repeatTimer(new QTimer(this))
 {
     Accessibility::install();
@@ -43,37 +44,37 @@ IntegerSpinField::IntegerSpinField(QWidget *parent)
     m_repeatTimer->setObjectName(QStringLiteral("repeatTimer"));
     // A precise timer never fires early, so a held arrow waits its full delay.
     m_repeatTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_repeatTimer, &QTimer::timeout, this, &IntegerSpinField::repeatStep);
+    connect(m_repeatTimer, &QTimer::timeout, this, &QtIntegerSpinField::repeatStep);
 
     setValue(0);
 }
 
-std::int32_t IntegerSpinField::value() const
+std::int32_t QtIntegerSpinField::value() const
 {
-    return FieldText::parseValue(text()).value_or(0);
+    return FieldText::parseValue(utf16(text())).value_or(0);
 }
 
-void IntegerSpinField::setValue(std::int32_t value)
+void QtIntegerSpinField::setValue(std::int32_t value)
 {
-    setText(FieldText::formatValue(value));
+    setText(fromUtf16(FieldText::formatValue(value)));
 }
 
-void IntegerSpinField::step(int direction)
+void QtIntegerSpinField::step(int direction)
 {
     setValue(FieldText::stepValue(value(), direction));
 }
 
-QToolButton *IntegerSpinField::upButton() const
+QToolButton *QtIntegerSpinField::upButton() const
 {
     return m_upButton;
 }
 
-QToolButton *IntegerSpinField::downButton() const
+QToolButton *QtIntegerSpinField::downButton() const
 {
     return m_downButton;
 }
 
-QToolButton *IntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QString &name,
+QToolButton *QtIntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QString &name,
                                                  int direction)
 {
     auto *button = new QToolButton(this);
@@ -93,7 +94,7 @@ QToolButton *IntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QStr
     return button;
 }
 
-bool IntegerSpinField::eventFilter(QObject *watched, QEvent *event)
+bool QtIntegerSpinField::eventFilter(QObject *watched, QEvent *event)
 {
     auto *button = qobject_cast<QToolButton *>(watched);
     if (button == nullptr || (button != m_upButton && button != m_downButton))
@@ -122,7 +123,7 @@ bool IntegerSpinField::eventFilter(QObject *watched, QEvent *event)
     return QLineEdit::eventFilter(watched, event);
 }
 
-void IntegerSpinField::repeatStep()
+void QtIntegerSpinField::repeatStep()
 {
     if (m_heldButton == nullptr) {
         m_repeatTimer->stop();
@@ -135,19 +136,19 @@ void IntegerSpinField::repeatStep()
         step(m_heldButton == m_upButton ? +1 : -1);
 }
 
-QString IntegerSpinField::typedCharactersKept(const QString &text) const
+QString QtIntegerSpinField::typedCharactersKept(const QString &text) const
 {
     const QString separator = QLocale().decimalPoint();
-    const QChar decimalSeparator = separator.size() == 1 ? separator.front() : QChar();
+    const char16_t decimalSeparator = separator.size() == 1 ? separator.front().unicode() : 0;
     QString kept;
     for (const QChar character : text) {
-        if (FieldText::acceptsTypedCharacter(character, decimalSeparator))
+        if (FieldText::acceptsTypedCharacter(character.unicode(), decimalSeparator))
             kept += character;
     }
     return kept;
 }
 
-void IntegerSpinField::keyPressEvent(QKeyEvent *event)
+void QtIntegerSpinField::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Up:
@@ -203,7 +204,7 @@ void IntegerSpinField::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void IntegerSpinField::inputMethodEvent(QInputMethodEvent *event)
+void QtIntegerSpinField::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
     const QString kept = typedCharactersKept(commit);
@@ -218,7 +219,7 @@ void IntegerSpinField::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
-void IntegerSpinField::focusInEvent(QFocusEvent *event)
+void QtIntegerSpinField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     switch (event->reason()) {
@@ -234,27 +235,27 @@ void IntegerSpinField::focusInEvent(QFocusEvent *event)
     }
 }
 
-void IntegerSpinField::focusOutEvent(QFocusEvent *event)
+void QtIntegerSpinField::focusOutEvent(QFocusEvent *event)
 {
     // The line edit only deselects here; with no validator it never rewrites the text.
     m_mouseFocusPending = false;
     QLineEdit::focusOutEvent(event);
 }
 
-void IntegerSpinField::mousePressEvent(QMouseEvent *event)
+void QtIntegerSpinField::mousePressEvent(QMouseEvent *event)
 {
     // A press on the text places the cursor, also when it brought the focus.
     m_mouseFocusPending = false;
     QLineEdit::mousePressEvent(event);
 }
 
-void IntegerSpinField::resizeEvent(QResizeEvent *event)
+void QtIntegerSpinField::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
     layoutArrowButtons();
 }
 
-bool IntegerSpinField::event(QEvent *event)
+bool QtIntegerSpinField::event(QEvent *event)
 {
     const bool result = QLineEdit::event(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
@@ -262,7 +263,7 @@ bool IntegerSpinField::event(QEvent *event)
     return result;
 }
 
-void IntegerSpinField::layoutArrowButtons()
+void QtIntegerSpinField::layoutArrowButtons()
 {
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     const QRect inside = rect().adjusted(frame, frame, -frame, -frame);

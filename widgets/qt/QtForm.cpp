@@ -1,6 +1,6 @@
-#include "widgets/Form.h"
+#include "widgets/qt/QtForm.h"
 
-#include "widgets/Accessibility.h"
+#include "widgets/qt/QtAccessibility.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -69,7 +69,7 @@ private:
 
 } // namespace
 
-Form::Form(QWidget *parent)
+QtForm::QtForm(QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
@@ -91,12 +91,12 @@ Form::Form(QWidget *parent)
     layout->addWidget(m_scrollBox);
 }
 
-QWidget *Form::clientArea() const
+QWidget *QtForm::clientArea() const
 {
     return m_client;
 }
 
-void Form::setOuterGeometry(const QRect &outer)
+void QtForm::setOuterGeometry(const QRect &outer)
 {
     m_outerSize = outer.size();
     m_frameFitted = false;
@@ -106,13 +106,13 @@ void Form::setOuterGeometry(const QRect &outer)
     fitClientToFrame();
 }
 
-void Form::fitToText(QLabel *label)
+void QtForm::fitToText(QLabel *label)
 {
     const QFontMetrics metrics(label->font());
     label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }
 
-bool Form::event(QEvent *event)
+bool QtForm::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
     switch (event->type()) {
@@ -128,7 +128,7 @@ bool Form::event(QEvent *event)
     return result;
 }
 
-void Form::fitClientToFrame()
+void QtForm::fitClientToFrame()
 {
     if (m_frameFitted || !isVisible())
         return;

@@ -2,19 +2,19 @@
 
 #include <QAccessibleWidget>
 
-class IntegerSpinField;
+class QtIntegerSpinField;
 
 // What assistive technology sees of an integer spin field: a spin box whose value can be read
 // and set, whose text can be read, selected and edited, and which steps by its increase and
 // decrease actions. Edits through it are not filtered, like pasted text. Accessibility::install()
-// makes Qt use it for every IntegerSpinField.
-class IntegerSpinFieldAccessible : public QAccessibleWidget,
+// makes Qt use it for every QtIntegerSpinField.
+class QtIntegerSpinFieldAccessible : public QAccessibleWidget,
                                    public QAccessibleValueInterface,
                                    public QAccessibleTextInterface,
                                    public QAccessibleEditableTextInterface
 {
 public:
-    explicit IntegerSpinFieldAccessible(IntegerSpinField *field);
+    explicit QtIntegerSpinFieldAccessible(QtIntegerSpinField *field);
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -49,5 +49,5 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
-    IntegerSpinField *field() const;
+    QtIntegerSpinField *field() const;
 };

@@ -1,0 +1,12 @@
+#include "widgets/Control.h"
+
+#include <utility>
+
+Control::Control(std::string name) : m_name(std::move(name)) { }
+
+Control::~Control() = default;
+
+const std::string &Control::name() const
+{
+    return m_name;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A position and size in pixels at 96 pixels per inch: a control's within its form's client
+// area, a form's on the screen.
+struct Bounds
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A typeface by family and character height. A negative height is the height of the characters
+// alone, in pixels at 96 pixels per inch, as the layout gives it (-27 for 27 pixels); the
+// toolkit scales it with the layout.
+struct Font
+{
+    std::u16string_view face;
+    int height = 0;
+};
+
+// Something a form is made of, and what an event handler receives as its sender. It carries
+// the name it is known by; the toolkit's object for it carries the same name.
+class Control
+{
+public:
+    Control(const Control &) = delete;
+    Control &operator=(const Control &) = delete;
+    virtual ~Control();
+
+    const std::string &name() const;
+
+protected:
+    explicit Control(std::string name);
+
+private:
+    std::string m_name;
+};

@@ -1,0 +1,40 @@
+#include "widgets/KeyNavigation.h"
+
+namespace KeyNavigation {
+
+Action formKey(Key key, Modifiers modifiers)
+{
+    if (key != Key::Tab || modifiers.control || modifiers.alt)
+        return Action::None;
+    return modifiers.shift ? Action::FocusPrevious : Action::FocusNext;
+}
+
+Action buttonKey(Key key, Modifiers modifiers)
+{
+    switch (key) {
+    case Key::Right:
+    case Key::Down:
+        return Action::FocusNext;
+    case Key::Left:
+    case Key::Up:
+        return Action::FocusPrevious;
+    case Key::Enter:
+        return modifiers.shift || modifiers.control || modifiers.alt ? Action::None
+                                                                     : Action::Click;
+    default:
+        return formKey(key, modifiers);
+    }
+}
+
+std::size_t nextInTabOrder(std::size_t current, std::size_t count, Action direction)
+{
+    if (count == 0)
+        return 0;
+    if (direction == Action::FocusNext)
+        return (current + 1) % count;
+    if (direction == Action::FocusPrevious)
+        return (current + count - 1) % count;
+    return current;
+}
+
+} // namespace KeyNavigation

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+
+// How keys move the focus through a form and act on its buttons, as pure functions: nothing
+// here needs a window. Each toolkit translates its own key events into these terms.
+namespace KeyNavigation {
+
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space, Other };
+
+struct Modifiers
+{
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+enum class Action { None, FocusNext, FocusPrevious, Click };
+
+// What a key does anywhere in a form: Tab and Shift+Tab, without Ctrl or Alt, move the focus
+// forwards and backwards through the tab order.
+Action formKey(Key key, Modifiers modifiers);
+
+// What a key does on a focused push button, before the form's keys: the arrow keys move the
+// focus with any modifier, Right and Down forwards, Left and Up backwards; Enter without Shift,
+// Ctrl or Alt clicks the button. (Space clicks it on release, as the toolkits do themselves.)
+Action buttonKey(Key key, Modifiers modifiers);
+
+// The position in a tab order of count controls that the focus moves to from current: one
+// forwards or backwards, round from the last to the first and back.
+std::size_t nextInTabOrder(std::size_t current, std::size_t count, Action direction);
+
+} // namespace KeyNavigation

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "widgets/Control.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Form;
+
+// A line of text on a form. It sizes itself to its text from the font's metrics; the designed
+// size gives way to that.
+class Label : public Control
+{
+public:
+    struct Peer;
+
+    Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
+          std::u16string_view caption);
+    ~Label() override;
+
+    Peer &peer() const;
+
+private:
+    std::unique_ptr<Peer> m_peer;
+};

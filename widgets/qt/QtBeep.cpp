@@ -1,0 +1,8 @@
+#include "widgets/Beep.h"
+
+#include <QApplication>
+
+void Beep::ringSystemBeep()
+{
+    QApplication::beep();
+}

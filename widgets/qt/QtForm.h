@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+
+// A top-level window whose controls sit at fixed pixel positions in its client area. When the
+// window is made smaller than its controls need, scroll bars appear and the controls scroll.
+class QtForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QtForm(QWidget *parent = nullptr);
+
+    // The parent of the form's controls; positions in it are client-area positions.
+    QWidget *clientArea() const;
+
+    // Places the window by its outer frame: the frame's top-left corner, and its size frame and
+    // title bar included. The frame is known only once the window system has drawn it; until then,
+    // and where it draws none, the client area gets the whole size.
+    void setOuterGeometry(const QRect &outer);
+
+    // Sizes a single-line label to its text: its advance width and the font's height.
+    static void fitToText(QLabel *label);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void fitClientToFrame();
+
+    QScrollArea *m_scrollBox;
+    QWidget *m_client;
+    QSize m_outerSize;
+    bool m_frameFitted = true;
+};

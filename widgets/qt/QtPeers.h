@@ -1,0 +1,45 @@
+#pragma once
+
+#include "widgets/Application.h"
+#include "widgets/Form.h"
+#include "widgets/IntegerSpinField.h"
+#include "widgets/Label.h"
+#include "widgets/PushButton.h"
+#include "widgets/qt/QtApplication.h"
+#include "widgets/qt/QtForm.h"
+#include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtPushButton.h"
+
+#include <QLabel>
+
+// The Qt objects behind the form library's. A form owns its window, and the window its
+// controls' widgets, as Qt parents do; the controls only point at theirs.
+
+struct Application::Peer
+{
+    Peer(int &argc, char **argv) : application(argc, argv) { }
+    QtApplication application;
+};
+
+struct Form::Peer
+{
+    QtForm widget;
+};
+
+struct Label::Peer
+{
+    QLabel *widget;
+};
+
+struct PushButton::Peer
+{
+    QtPushButton *widget;
+};
+
+struct IntegerSpinField::Peer
+{
+    QtIntegerSpinField *widget;
+};
+
+// The widget behind a control of any kind.
+QWidget *widgetOf(const Control &control);
