@@ -2,8 +2,7 @@
 // application's guard, the two field reads, Euclid and the write into Ergebnis.
 #include "ui/Unit1.h"
 #include "widgets/Application.h"
-#include "widgets/qt/QtIntegerSpinField.h"
-#include "widgets/qt/QtPushButton.h"
+#include "widgets/qt/QtPeers.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -35,10 +34,10 @@ void typeInputs(QLineEdit *zahlA, QLineEdit *zahlB, QLineEdit *ergebnis)
 
 void CalculateBenchmark::calculate()
 {
-    auto *zahlA = Form1->findChild<QLineEdit *>(QStringLiteral("Zahl_a"));
-    auto *zahlB = Form1->findChild<QLineEdit *>(QStringLiteral("Zahl_b"));
-    auto *ergebnis = Form1->findChild<QLineEdit *>(QStringLiteral("Ergebnis"));
-    auto *button1 = Form1->findChild<QAbstractButton *>(QStringLiteral("Button1"));
+    auto *zahlA = widgetOf(*Form1)->findChild<QLineEdit *>(QStringLiteral("Zahl_a"));
+    auto *zahlB = widgetOf(*Form1)->findChild<QLineEdit *>(QStringLiteral("Zahl_b"));
+    auto *ergebnis = widgetOf(*Form1)->findChild<QLineEdit *>(QStringLiteral("Ergebnis"));
+    auto *button1 = widgetOf(*Form1)->findChild<QAbstractButton *>(QStringLiteral("Button1"));
     QVERIFY(zahlA && zahlB && ergebnis && button1);
 
     typeInputs(zahlA, zahlB, ergebnis);
@@ -58,23 +57,23 @@ void CalculateBenchmark::calculate()
 // repaints at once.
 void CalculateBenchmark::handlerAlone()
 {
-    typeInputs(Form1->Zahl_a, Form1->Zahl_b, Form1->Ergebnis);
-    QCOMPARE(Form1->Ergebnis->text(), QStringLiteral("0"));
+    typeInputs(widgetOf(*Form1->Zahl_a), widgetOf(*Form1->Zahl_b), widgetOf(*Form1->Ergebnis));
+    QCOMPARE(widgetOf(*Form1->Ergebnis)->text(), QStringLiteral("0"));
 
     QBENCHMARK
     {
-        Application::instance()->callGuarded([] { Form1->Button1Click(Form1->Button1); });
+        Application::instance().callGuarded([] { Form1->Button1Click(Form1->Button1); });
     }
 
-    QCOMPARE(Form1->Ergebnis->text(), QStringLiteral("-21"));
+    QCOMPARE(widgetOf(*Form1->Ergebnis)->text(), QStringLiteral("-21"));
 }
 
 int main(int argc, char **argv)
 {
     Application application(argc, argv);
     application.createForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    widgetOf(*Form1)->show();
+    if (!QTest::qWaitForWindowExposed(widgetOf(*Form1)))
         return 1;
     CalculateBenchmark benchmark;
     return QTest::qExec(&benchmark, argc, argv);

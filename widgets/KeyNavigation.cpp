@@ -19,8 +19,7 @@ Action buttonKey(Key key, Modifiers modifiers)
     case Key::Up:
         return Action::FocusPrevious;
     case Key::Enter:
-        return modifiers.shift || modifiers.control || modifiers.alt ? Action::None
-                                                                     : Action::Click;
+        return modifiers.shift || modifiers.control || modifiers.alt ? Action::None : Action::Click;
     default:
         return formKey(key, modifiers);
     }

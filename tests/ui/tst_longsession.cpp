@@ -4,6 +4,7 @@
 #include "ui/Unit1.h"
 #include "widgets/Application.h"
 #include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtPeers.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -79,15 +80,16 @@ private slots:
     void readingPastedTextIsLinearInItsLength();
 
 private:
-    void type(IntegerSpinField *field, const QString &text);
-    void paste(IntegerSpinField *field, const QString &text);
+    void type(QtIntegerSpinField *field, const QString &text);
+    void paste(QtIntegerSpinField *field, const QString &text);
     void calculate();
     QString stepOnce(int count);
 
     TForm1 *m_form = nullptr;
-    IntegerSpinField *m_zahlA = nullptr;
-    IntegerSpinField *m_zahlB = nullptr;
-    IntegerSpinField *m_ergebnis = nullptr;
+    QWidget *m_window = nullptr;
+    QtIntegerSpinField *m_zahlA = nullptr;
+    QtIntegerSpinField *m_zahlB = nullptr;
+    QtIntegerSpinField *m_ergebnis = nullptr;
     QAbstractButton *m_button1 = nullptr;
     std::int32_t m_a = 0;
     std::int32_t m_b = 0;
@@ -95,14 +97,15 @@ private:
 
 void tst_LongSession::initTestCase()
 {
-    Application::instance()->createForm(m_form);
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    m_zahlA = m_form->findChild<IntegerSpinField *>(u"Zahl_a"_s);
-    m_zahlB = m_form->findChild<IntegerSpinField *>(u"Zahl_b"_s);
-    m_ergebnis = m_form->findChild<IntegerSpinField *>(u"Ergebnis"_s);
-    m_button1 = m_form->findChild<QAbstractButton *>(u"Button1"_s);
+    Application::instance().createForm(m_form);
+    m_window = widgetOf(*m_form);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_zahlA = m_window->findChild<QtIntegerSpinField *>(u"Zahl_a"_s);
+    m_zahlB = m_window->findChild<QtIntegerSpinField *>(u"Zahl_b"_s);
+    m_ergebnis = m_window->findChild<QtIntegerSpinField *>(u"Ergebnis"_s);
+    m_button1 = m_window->findChild<QAbstractButton *>(u"Button1"_s);
     QVERIFY(m_zahlA && m_zahlB && m_ergebnis && m_button1);
 }
 
@@ -116,13 +119,13 @@ void tst_LongSession::cleanup()
     QGuiApplication::clipboard()->clear();
 }
 
-void tst_LongSession::type(IntegerSpinField *field, const QString &text)
+void tst_LongSession::type(QtIntegerSpinField *field, const QString &text)
 {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
 }
 
-void tst_LongSession::paste(IntegerSpinField *field, const QString &text)
+void tst_LongSession::paste(QtIntegerSpinField *field, const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -138,7 +141,7 @@ void tst_LongSession::calculate()
 QString tst_LongSession::stepOnce(int count)
 {
     const int direction = (count / 3) % 2 == 0 ? +1 : -1;
-    IntegerSpinField *field = count % 2 == 0 ? m_zahlA : m_zahlB;
+    QtIntegerSpinField *field = count % 2 == 0 ? m_zahlA : m_zahlB;
     std::int32_t &value = count % 2 == 0 ? m_a : m_b;
     if (field == m_zahlA)
         QTest::keyClick(field, direction > 0 ? Qt::Key_Up : Qt::Key_Down);
@@ -167,7 +170,7 @@ void tst_LongSession::manyCommandsKeepWorkingAndMemoryFlat()
         if (command % 100 == 0) {
             // Drawing is Qt's alone (none of our widgets paints itself) yet takes five sixths
             // of the time: the window draws in the first hundred commands of every thousand.
-            m_form->setUpdatesEnabled(command % 1000 == 0);
+            m_window->setUpdatesEnabled(command % 1000 == 0);
             // The overflow: the box appears, Ergebnis keeps its text, the session goes on.
             const QString before = m_ergebnis->text();
             type(m_zahlA, u"-2147483648"_s);
@@ -213,7 +216,7 @@ void tst_LongSession::manyCommandsKeepWorkingAndMemoryFlat()
         if (command == 999)
             afterThousandKiB = residentKiB();
     }
-    m_form->setUpdatesEnabled(true);
+    m_window->setUpdatesEnabled(true);
     // The steps the pastes and boxes took from the commands, made up at the end.
     while (steps < Commands) {
         const QString failure = stepOnce(steps++);

@@ -1,4 +1,5 @@
 #include "ui/Unit1.h"
+#include "widgets/qt/QtPeers.h"
 
 #include <QApplication>
 #include <QImage>
@@ -27,6 +28,8 @@ private slots:
     void labelsAreTwiceTheirSize();
 
 private:
+    QWidget *window() const { return widgetOf(*m_form); }
+
     std::unique_ptr<TForm1> m_form;
 };
 
@@ -61,9 +64,9 @@ void tst_Scaling::init()
 {
     QLocale::setDefault(QLocale::c());
     m_form = std::make_unique<TForm1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QCOMPARE(m_form->devicePixelRatio(), 2.0);
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    QCOMPARE(window()->devicePixelRatio(), 2.0);
 }
 
 void tst_Scaling::cleanup()
@@ -74,8 +77,8 @@ void tst_Scaling::cleanup()
 void tst_Scaling::windowIsTwiceItsDesignedSize()
 {
     // No frame on this platform: the client area is the window's whole designed size.
-    QCOMPARE(m_form->frameGeometry().size(), QSize(471, 372));
-    const QPixmap shot = m_form->grab();
+    QCOMPARE(window()->frameGeometry().size(), QSize(471, 372));
+    const QPixmap shot = window()->grab();
     QCOMPARE(shot.devicePixelRatio(), 2.0);
     QCOMPARE(shot.size(), QSize(942, 744));
 }
@@ -95,13 +98,13 @@ void tst_Scaling::controlsAreTwiceTheirDesignedSize()
 {
     QFETCH(QString, name);
     QFETCH(QRect, designed);
-    auto *control = m_form->findChild<QWidget *>(name);
+    auto *control = window()->findChild<QWidget *>(name);
     QVERIFY(control != nullptr);
     QCOMPARE(control->geometry(), designed);
     const QPixmap shot = control->grab();
     QCOMPARE(shot.size(), designed.size() * 2);
     // The controls sit where the design has them, in device pixels too.
-    const QPoint devicePosition = control->mapTo(m_form.get(), QPoint(0, 0)) * 2;
+    const QPoint devicePosition = control->mapTo(window(), QPoint(0, 0)) * 2;
     QCOMPARE(devicePosition, designed.topLeft() * 2);
 }
 
@@ -117,7 +120,7 @@ void tst_Scaling::labelsAreTwiceTheirSize()
 {
     QFETCH(QString, name);
     QFETCH(QPoint, position);
-    auto *label = m_form->findChild<QLabel *>(name);
+    auto *label = window()->findChild<QLabel *>(name);
     QVERIFY(label != nullptr);
     // Labels size themselves to their text, at any density.
     QCOMPARE(label->pos(), position);

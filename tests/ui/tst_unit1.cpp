@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 #include "widgets/Application.h"
 #include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtPeers.h"
 #include "widgets/qt/QtPushButton.h"
 
 #include "tests/support/ApplicationTestMain.h"
@@ -56,10 +57,12 @@ private:
     template<typename T>
     T *control(const char *name) const
     {
-        return m_form->findChild<T *>(QLatin1String(name));
+        return form()->findChild<T *>(QLatin1String(name));
     }
+    // The window behind the form under test.
+    QtForm *form() const { return widgetOf(*m_form); }
     void showForm();
-    static void enter(IntegerSpinField *field, const QString &text);
+    static void enter(QtIntegerSpinField *field, const QString &text);
 
     std::unique_ptr<TForm1> m_form;
 };
@@ -77,13 +80,13 @@ void tst_Unit1::cleanup()
 
 void tst_Unit1::showForm()
 {
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    form()->show();
+    QVERIFY(QTest::qWaitForWindowActive(form()));
 }
 
 // Letters and blanks are filtered from typing, so text holding them arrives the way a user
 // would bring it: through the clipboard.
-void tst_Unit1::enter(IntegerSpinField *field, const QString &text)
+void tst_Unit1::enter(QtIntegerSpinField *field, const QString &text)
 {
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -125,14 +128,14 @@ void tst_Unit1::controls()
     QFETCH(QString, text);
 
     showForm();
-    auto *widget = m_form->findChild<QWidget *>(name);
+    auto *widget = form()->findChild<QWidget *>(name);
     QVERIFY(widget);
     QRect expected = geometry;
     // A label sizes itself to its text, so its height is that of whichever Tahoma is found: a
     // system face where there is one, else the one the program carries.
     if (qobject_cast<QLabel *>(widget))
         expected.setHeight(QFontMetrics(widget->font()).height());
-    QCOMPARE(QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size()), expected);
+    QCOMPARE(QRect(widget->mapTo(form(), QPoint(0, 0)), widget->size()), expected);
 
     const QFont font = widget->font();
     QCOMPARE(QFontInfo(font).family(), u"Tahoma"_s);
@@ -146,12 +149,12 @@ void tst_Unit1::controls()
         QCOMPARE(label->text(), text);
         QCOMPARE(QFontMetrics(font).horizontalAdvance(text), geometry.width());
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    } else if (auto *button = qobject_cast<PushButton *>(widget)) {
+    } else if (auto *button = qobject_cast<QtPushButton *>(widget)) {
         QCOMPARE(button->text(), text);
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->isDefault());
     } else {
-        auto *field = qobject_cast<IntegerSpinField *>(widget);
+        auto *field = qobject_cast<QtIntegerSpinField *>(widget);
         QVERIFY(field);
         QCOMPARE(field->text(), text);
         QVERIFY(!field->isReadOnly());
@@ -161,18 +164,18 @@ void tst_Unit1::controls()
 void tst_Unit1::windowSettings()
 {
     showForm();
-    QCOMPARE(m_form->windowTitle(), u"Form1"_s);
+    QCOMPARE(form()->windowTitle(), u"Form1"_s);
 
-    const Qt::WindowFlags flags = m_form->windowFlags();
+    const Qt::WindowFlags flags = form()->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
-    QVERIFY(m_form->minimumWidth() < 200 && m_form->minimumHeight() < 200);
-    QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(form()->minimumWidth() < 200 && form()->minimumHeight() < 200);
+    QCOMPARE(form()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-    QCOMPARE(m_form->font().pixelSize(), 11);
-    QCOMPARE(m_form->font().family(), u"Tahoma"_s);
+    QCOMPARE(form()->font().pixelSize(), 11);
+    QCOMPARE(form()->font().family(), u"Tahoma"_s);
 }
 
 // Qt's offscreen platform draws a frame of 2 pixels a side; with its windowFrameMargins
@@ -180,20 +183,20 @@ void tst_Unit1::windowSettings()
 void tst_Unit1::outerSizeWithFrame()
 {
     showForm();
-    const QMargins frame = m_form->windowHandle()->frameMargins();
+    const QMargins frame = form()->windowHandle()->frameMargins();
     if (frame.isNull())
         QSKIP("The platform draws no frame");
-    QTRY_COMPARE(m_form->frameGeometry(), QRect(192, 116, 471, 372));
-    QCOMPARE(m_form->geometry(), QRect(192, 116, 471, 372).marginsRemoved(frame));
+    QTRY_COMPARE(form()->frameGeometry(), QRect(192, 116, 471, 372));
+    QCOMPARE(form()->geometry(), QRect(192, 116, 471, 372).marginsRemoved(frame));
 }
 
 void tst_Unit1::outerSizeWithoutFrame()
 {
     showForm();
-    if (!m_form->windowHandle()->frameMargins().isNull())
+    if (!form()->windowHandle()->frameMargins().isNull())
         QSKIP("The platform draws a frame");
-    QCOMPARE(m_form->frameGeometry(), QRect(192, 116, 471, 372));
-    QCOMPARE(m_form->geometry(), QRect(192, 116, 471, 372));
+    QCOMPARE(form()->frameGeometry(), QRect(192, 116, 471, 372));
+    QCOMPARE(form()->geometry(), QRect(192, 116, 471, 372));
 }
 
 void tst_Unit1::buttonFace()
@@ -206,7 +209,7 @@ void tst_Unit1::buttonFace()
     QApplication::setPalette(colours);
     m_form = std::make_unique<TForm1>();
     showForm();
-    const QImage image = m_form->grab().toImage();
+    const QImage image = form()->grab().toImage();
     QApplication::setPalette(original);
 
     QCOMPARE(image.pixelColor(4, 4), face);
@@ -217,7 +220,7 @@ void tst_Unit1::buttonFace()
 void tst_Unit1::startFocus()
 {
     showForm();
-    auto *zahlA = control<IntegerSpinField>("Zahl_a");
+    auto *zahlA = control<QtIntegerSpinField>("Zahl_a");
     QCOMPARE(QApplication::focusWidget(), zahlA);
     QCOMPARE(zahlA->selectedText(), u"0"_s);
 }
@@ -310,7 +313,7 @@ void tst_Unit1::buttonKeys()
     QFETCH(int, clicks);
 
     showForm();
-    auto *button = m_form->findChild<PushButton *>(from);
+    auto *button = form()->findChild<QtPushButton *>(from);
     // Tab to the button, as a user would.
     while (QApplication::focusWidget() != button)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -319,7 +322,7 @@ void tst_Unit1::buttonKeys()
     QTest::keyClick(button, Qt::Key(key), modifiers);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(clicked.count(), clicks);
-    QVERIFY(m_form->isVisible());
+    QVERIFY(form()->isVisible());
 }
 
 void tst_Unit1::calculate_data()
@@ -349,15 +352,15 @@ void tst_Unit1::calculate()
     QFETCH(QString, result);
 
     showForm();
-    auto *zahlA = control<IntegerSpinField>("Zahl_a");
-    auto *zahlB = control<IntegerSpinField>("Zahl_b");
+    auto *zahlA = control<QtIntegerSpinField>("Zahl_a");
+    auto *zahlB = control<QtIntegerSpinField>("Zahl_b");
     if (!a.isNull())
         enter(zahlA, a);
     if (!b.isNull())
         enter(zahlB, b);
 
-    QTest::mouseClick(control<PushButton>("Button1"), Qt::LeftButton);
-    QCOMPARE(control<IntegerSpinField>("Ergebnis")->text(), result);
+    QTest::mouseClick(control<QtPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(control<QtIntegerSpinField>("Ergebnis")->text(), result);
     // The inputs keep their text, also where it was read as 0.
     QCOMPARE(zahlA->text(), a.isNull() ? u"0"_s : a);
     QCOMPARE(zahlB->text(), b.isNull() ? u"0"_s : b);
@@ -378,10 +381,10 @@ void tst_Unit1::overflow()
     QFETCH(QString, b);
 
     showForm();
-    auto *zahlA = control<IntegerSpinField>("Zahl_a");
-    auto *zahlB = control<IntegerSpinField>("Zahl_b");
-    auto *button1 = control<PushButton>("Button1");
-    auto *ergebnis = control<IntegerSpinField>("Ergebnis");
+    auto *zahlA = control<QtIntegerSpinField>("Zahl_a");
+    auto *zahlB = control<QtIntegerSpinField>("Zahl_b");
+    auto *button1 = control<QtPushButton>("Button1");
+    auto *ergebnis = control<QtIntegerSpinField>("Ergebnis");
     enter(zahlA, u"12"_s);
     enter(zahlB, u"18"_s);
     QTest::mouseClick(button1, Qt::LeftButton);
@@ -399,7 +402,7 @@ void tst_Unit1::overflow()
         QCOMPARE(box.buttons(), QList<QMessageBox::StandardButton> { QMessageBox::Ok });
     }
     QCOMPARE(ergebnis->text(), u"6"_s);
-    QVERIFY(m_form->isVisible());
+    QVERIFY(form()->isVisible());
 
     enter(zahlB, u"-18"_s);
     enter(zahlA, u"12"_s);
@@ -410,23 +413,23 @@ void tst_Unit1::overflow()
 void tst_Unit1::resultFieldIsOrdinary()
 {
     showForm();
-    auto *ergebnis = control<IntegerSpinField>("Ergebnis");
+    auto *ergebnis = control<QtIntegerSpinField>("Ergebnis");
     enter(ergebnis, u"99"_s);
     QTest::keyClick(ergebnis, Qt::Key_Up);
     QCOMPARE(ergebnis->text(), u"100"_s);
     QTest::mouseClick(ergebnis->downButton(), Qt::LeftButton);
     QCOMPARE(ergebnis->text(), u"99"_s);
 
-    enter(control<IntegerSpinField>("Zahl_a"), u"12"_s);
-    enter(control<IntegerSpinField>("Zahl_b"), u"18"_s);
-    QTest::mouseClick(control<PushButton>("Button1"), Qt::LeftButton);
+    enter(control<QtIntegerSpinField>("Zahl_a"), u"12"_s);
+    enter(control<QtIntegerSpinField>("Zahl_b"), u"18"_s);
+    QTest::mouseClick(control<QtPushButton>("Button1"), Qt::LeftButton);
     QCOMPARE(ergebnis->text(), u"6"_s);
 }
 
 void tst_Unit1::focusStaysOnButton()
 {
     showForm();
-    auto *button1 = control<PushButton>("Button1");
+    auto *button1 = control<QtPushButton>("Button1");
     QTest::mouseClick(button1, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), button1);
     QTest::keyClick(button1, Qt::Key_Space);
@@ -436,17 +439,17 @@ void tst_Unit1::focusStaysOnButton()
 void tst_Unit1::autoScroll()
 {
     showForm();
-    auto *box = m_form->findChild<QScrollArea *>();
+    auto *box = form()->findChild<QScrollArea *>();
     QVERIFY(box);
     QVERIFY(!box->horizontalScrollBar()->isVisible());
     QVERIFY(!box->verticalScrollBar()->isVisible());
 
-    m_form->resize(300, 200);
+    form()->resize(300, 200);
     QTRY_VERIFY(box->horizontalScrollBar()->isVisible());
     QVERIFY(box->verticalScrollBar()->isVisible());
 
     // The focus moving to a control out of sight scrolls it into view.
-    auto *button2 = control<PushButton>("Button2");
+    auto *button2 = control<QtPushButton>("Button2");
     while (QApplication::focusWidget() != button2)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     const QRect visible = box->viewport()->rect();
@@ -458,33 +461,33 @@ void tst_Unit1::autoScroll()
     QTest::keyClick(button2, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), u"Zahl_a"_s);
 
-    m_form->resize(471, 372);
+    form()->resize(471, 372);
     QTRY_VERIFY(!box->verticalScrollBar()->isVisible());
     QVERIFY(!box->horizontalScrollBar()->isVisible());
-    QCOMPARE(button2->mapTo(m_form.get(), QPoint(0, 0)), QPoint(160, 264));
-    QCOMPARE(control<IntegerSpinField>("Zahl_b")->mapTo(m_form.get(), QPoint(0, 0)),
-             QPoint(264, 80));
+    QCOMPARE(button2->mapTo(form(), QPoint(0, 0)), QPoint(160, 264));
+    QCOMPARE(control<QtIntegerSpinField>("Zahl_b")->mapTo(form(), QPoint(0, 0)), QPoint(264, 80));
 }
 
 void tst_Unit1::schliessenCloses()
 {
     showForm();
-    QTest::mouseClick(control<PushButton>("Button2"), Qt::LeftButton);
-    QVERIFY(!m_form->isVisible());
+    QTest::mouseClick(control<QtPushButton>("Button2"), Qt::LeftButton);
+    QVERIFY(!form()->isVisible());
 }
 
 void tst_Unit1::schliessenEndsTheProgram()
 {
-    auto *application = Application::instance();
-    application->createForm(Form1);
-    QTimer::singleShot(0, Form1, [] {
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    Application &application = Application::instance();
+    application.createForm(Form1);
+    QtForm *window = widgetOf(*Form1);
+    QTimer::singleShot(0, window, [] {
+        QVERIFY(QTest::qWaitForWindowActive(widgetOf(*Form1)));
+        QTest::mouseClick(widgetOf(*Form1->Button2), Qt::LeftButton);
     });
     // Should the window stay open, the loop is ended with a code that fails the comparison.
-    QTimer::singleShot(20000, application, [application] { application->exit(3); });
-    QCOMPARE(application->run(), 0);
-    QVERIFY(!Form1->isVisible());
+    QTimer::singleShot(20000, window, [] { QApplication::exit(3); });
+    QCOMPARE(application.run(), 0);
+    QVERIFY(!window->isVisible());
 }
 
 GGT_APPLICATION_TEST_MAIN(tst_Unit1)

@@ -1,6 +1,8 @@
 #include "tests/support/ModalBoxes.h"
-#include "widgets/Application.h"
+#include "widgets/ApplicationText.h"
+#include "widgets/qt/QtApplication.h"
 #include "widgets/qt/QtHandlers.h"
+#include "widgets/qt/QtText.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -112,17 +114,17 @@ int runWithDeadline()
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [] {
         qWarning("run() still running after its deadline");
-        Application::exit(1);
+        QtApplication::exit(1);
     });
     deadline.start(30s);
-    return Application::instance()->run();
+    return QtApplication::instance()->run();
 }
 
 // Started as a separate process: the application's own end, which the test process cannot
 // live through. Prints what happens in order.
 int lifecycleProbe(int argc, char **argv)
 {
-    Application application(argc, argv);
+    QtApplication application(argc, argv);
     TestForm *mainForm = nullptr;
     TestForm *secondForm = nullptr;
     application.createForm(mainForm);
@@ -148,7 +150,7 @@ private slots:
     void initTestCase()
     {
         ModalBoxes::installWatchdog();
-        Application::instance()->createForm(m_form);
+        QtApplication::instance()->createForm(m_form);
     }
 
     void init()
@@ -181,14 +183,14 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(Application::titleFromExecutablePath(path), title);
+        QCOMPARE(QtApplication::titleFromExecutablePath(path), title);
     }
 
     void titleComesFromTheExecutable()
     {
         // The executable is named Tst_Application.bin (see CMakeLists.txt).
-        QCOMPARE(Application::instance()->title(), u"Tst_application"_s);
-        QVERIFY(Application::applicationDisplayName() != Application::instance()->title());
+        QCOMPARE(QtApplication::instance()->title(), u"Tst_application"_s);
+        QVERIFY(QtApplication::applicationDisplayName() != QtApplication::instance()->title());
     }
 
     void errorBoxText_data()
@@ -213,7 +215,7 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, text);
-        QCOMPARE(Application::errorBoxText(message), text);
+        QCOMPARE(fromUtf16(ApplicationText::errorBoxText(utf16(message))), text);
     }
 
     void callGuardedShowsTheErrorAndGoesOn_data()
@@ -226,14 +228,15 @@ private slots:
         QTest::newRow("message that already ends a sentence")
             << Handler([] { throw std::runtime_error("Halt!"); }) << u"Halt!"_s;
         QTest::newRow("no standard exception")
-            << Handler([] { throw 42; }) << Application::unknownErrorMessage() + u'.';
+            << Handler([] { throw 42; })
+            << fromUtf16(ApplicationText::unknownErrorMessage()) + u'.';
     }
 
     void callGuardedShowsTheErrorAndGoesOn()
     {
         QFETCH(Handler, handler);
         QFETCH(QString, text);
-        Application *application = Application::instance();
+        QtApplication *application = QtApplication::instance();
         int calls = 0;
         {
             ExpectedMessageBox box;
@@ -257,7 +260,7 @@ private slots:
     {
         // The watchdog fails this test if a box appears.
         int calls = 0;
-        Application::instance()->callGuarded([&] { ++calls; });
+        QtApplication::instance()->callGuarded([&] { ++calls; });
         QCOMPARE(calls, 1);
     }
 
@@ -294,7 +297,7 @@ private slots:
             QTest::mouseClick(m_form->failing, Qt::LeftButton);
             QVERIFY(box.wasShown());
             QCOMPARE(box.text(), u"Ganzzahlüberlauf."_s);
-            QCOMPARE(box.title(), Application::instance()->title());
+            QCOMPARE(box.title(), QtApplication::instance()->title());
         }
         QTest::mouseClick(m_form->button1, Qt::LeftButton);
         QCOMPARE(m_form->senders, (QList<QObject *> { m_form->failing, m_form->button1 }));
@@ -304,8 +307,8 @@ private slots:
     void firstFormIsTheMainWindow()
     {
         TestForm *another = nullptr;
-        Application::instance()->createForm(another);
-        QCOMPARE(Application::instance()->mainForm(), m_form);
+        QtApplication::instance()->createForm(another);
+        QCOMPARE(QtApplication::instance()->mainForm(), m_form);
         QVERIFY(another != m_form);
     }
 
@@ -363,7 +366,7 @@ private slots:
         bool stillRunning = false;
         QTimer::singleShot(0, m_form, [&] {
             ExpectedMessageBox box;
-            Application::instance()->callGuarded([] { throw std::overflow_error("Überlauf"); });
+            QtApplication::instance()->callGuarded([] { throw std::overflow_error("Überlauf"); });
             shown = box.wasShown();
             QTimer::singleShot(0, m_form, [&] {
                 stillRunning = true;
@@ -408,7 +411,7 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--lifecycle-probe") == 0)
         return lifecycleProbe(argc, argv);
-    Application application(argc, argv);
+    QtApplication application(argc, argv);
     TestApplication test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "widgets/FieldText.h"
+#include "widgets/qt/QtText.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -8,7 +9,10 @@
 #include <optional>
 #include <random>
 
-using FieldText::parseValue;
+std::optional<std::int32_t> parseValue(const QString &text)
+{
+    return FieldText::parseValue(utf16(text));
+}
 
 namespace {
 
@@ -246,13 +250,13 @@ void tst_FieldText::format()
 
     // Writing takes no locale: a German default must not group digits or change the sign.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QCOMPARE(FieldText::formatValue(value), expected);
+    QCOMPARE(fromUtf16(FieldText::formatValue(value)), expected);
 }
 
 void tst_FieldText::formatReadsBack()
 {
     for (const std::int32_t value : { Min, Min + 1, -1000000, -1, 0, 1, 999999, Max - 1, Max })
-        QCOMPARE(parseValue(FieldText::formatValue(value)), std::optional(value));
+        QCOMPARE(parseValue(fromUtf16(FieldText::formatValue(value))), std::optional(value));
 }
 
 void tst_FieldText::typedCharacter_data()
@@ -292,7 +296,7 @@ void tst_FieldText::typedCharacter()
     QFETCH(QChar, character);
     QFETCH(QChar, separator);
     QFETCH(bool, accepted);
-    QCOMPARE(FieldText::acceptsTypedCharacter(character, separator), accepted);
+    QCOMPARE(FieldText::acceptsTypedCharacter(character.unicode(), separator.unicode()), accepted);
 }
 
 void tst_FieldText::step_data()

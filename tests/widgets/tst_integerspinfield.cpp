@@ -27,7 +27,7 @@ public:
     Window()
     {
         auto *layout = new QVBoxLayout(this);
-        field = new IntegerSpinField(this);
+        field = new QtIntegerSpinField(this);
         field->setObjectName(QStringLiteral("field"));
         other = new QLineEdit(this);
         other->setObjectName(QStringLiteral("other"));
@@ -39,7 +39,7 @@ public:
         resize(200, 120);
     }
 
-    IntegerSpinField *field;
+    QtIntegerSpinField *field;
     QLineEdit *other;
     QLabel *label;
     QList<int> keysReceived;
@@ -128,7 +128,7 @@ private:
 
     std::unique_ptr<Window> m_window;
     std::unique_ptr<BeepCounter> m_beeps;
-    IntegerSpinField *m_field = nullptr;
+    QtIntegerSpinField *m_field = nullptr;
 };
 
 void tst_IntegerSpinField::init()
@@ -597,7 +597,7 @@ void tst_IntegerSpinField::heldArrowRepeats()
     QTest::mousePress(up, Qt::LeftButton);
     QCOMPARE(m_field->text(), QStringLiteral("0")); // nothing steps on the press
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), IntegerSpinField::RepeatDelayMs);
+    QCOMPARE(timer->interval(), QtIntegerSpinField::RepeatDelayMs);
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 
     // Waits on the timer itself; the bounds only say the steps never come early. Each step is
@@ -608,13 +608,13 @@ void tst_IntegerSpinField::heldArrowRepeats()
     QSignalSpy fired(timer, &QTimer::timeout);
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("1"));
-    QVERIFY2(stamps.at(0) >= IntegerSpinField::RepeatDelayMs - 1,
+    QVERIFY2(stamps.at(0) >= QtIntegerSpinField::RepeatDelayMs - 1,
              qPrintable(QString::number(stamps.at(0))));
-    QCOMPARE(timer->interval(), IntegerSpinField::RepeatIntervalMs);
+    QCOMPARE(timer->interval(), QtIntegerSpinField::RepeatIntervalMs);
 
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("2"));
-    QVERIFY2(stamps.at(1) - stamps.at(0) >= IntegerSpinField::RepeatIntervalMs - 1,
+    QVERIFY2(stamps.at(1) - stamps.at(0) >= QtIntegerSpinField::RepeatIntervalMs - 1,
              qPrintable(QString::number(stamps.at(1) - stamps.at(0))));
     QVERIFY(timer->isActive());
 
@@ -625,7 +625,7 @@ void tst_IntegerSpinField::heldArrowRepeats()
 
     // The next press starts with the full delay again.
     QTest::mousePress(m_field->downButton(), Qt::LeftButton);
-    QCOMPARE(timer->interval(), IntegerSpinField::RepeatDelayMs);
+    QCOMPARE(timer->interval(), QtIntegerSpinField::RepeatDelayMs);
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("2"));
     QTest::mouseRelease(m_field->downButton(), Qt::LeftButton, {}, outside(m_field->downButton()));

@@ -34,7 +34,7 @@ private:
     QAccessibleInterface *accessible() const;
 
     std::unique_ptr<QWidget> m_window;
-    IntegerSpinField *m_field = nullptr;
+    QtIntegerSpinField *m_field = nullptr;
 };
 
 void tst_IntegerSpinFieldAccessible::initTestCase()
@@ -48,7 +48,7 @@ void tst_IntegerSpinFieldAccessible::init()
     QLocale::setDefault(QLocale::c());
     m_window = std::make_unique<QWidget>();
     m_window->resize(300, 100);
-    m_field = new IntegerSpinField(m_window.get());
+    m_field = new QtIntegerSpinField(m_window.get());
     m_field->setGeometry(10, 10, 177, 43);
     m_field->setAccessibleName(QStringLiteral("Zahl a"));
     m_window->show();

@@ -92,8 +92,8 @@ void QtApplication::showCurrentException()
     } catch (const std::exception &error) {
         showException(error);
     } catch (...) {
-        showErrorBox(fromUtf16(
-            ApplicationText::errorBoxText(ApplicationText::unknownErrorMessage())));
+        showErrorBox(
+            fromUtf16(ApplicationText::errorBoxText(ApplicationText::unknownErrorMessage())));
     }
 }
 

@@ -15,7 +15,8 @@ namespace {
 void ensureFace(const QString &face)
 {
     if (!QFontDatabase::hasFamily(face))
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + face.toLower() + QStringLiteral(".ttf"));
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + face.toLower()
+                                          + QStringLiteral(".ttf"));
 }
 
 QFont toQFont(const Font &font)
@@ -190,8 +191,8 @@ PushButton::Peer &PushButton::peer() const
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
                                    const Font &font)
     : Control(std::move(name)),
-      m_peer(std::make_unique<Peer>(
-          Peer { new QtIntegerSpinField(owner.peer().widget.clientArea()) }))
+      m_peer(
+          std::make_unique<Peer>(Peer { new QtIntegerSpinField(owner.peer().widget.clientArea()) }))
 {
     place(m_peer->widget, this->name(), bounds, font);
     // What assistive technology calls the field: its role, as in its name ("Zahl a").

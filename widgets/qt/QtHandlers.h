@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 
-// Binds a widget form's click handler, void Handler(QObject *Sender), to a Qt button: the handler is
-// called through the application's guard with the button as its sender.
+// Binds a widget form's click handler, void Handler(QObject *Sender), to a Qt button: the handler
+// is called through the application's guard with the button as its sender.
 template<typename FormWidget>
 void bindClick(QAbstractButton *button, FormWidget *form, void (FormWidget::*handler)(QObject *))
 {

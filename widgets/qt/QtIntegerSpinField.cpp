@@ -1,8 +1,8 @@
 #include "widgets/qt/QtIntegerSpinField.h"
 
-#include "widgets/qt/QtAccessibility.h"
 #include "widgets/Beep.h"
 #include "widgets/FieldText.h"
+#include "widgets/qt/QtAccessibility.h"
 #include "widgets/qt/QtText.h"
 
 #include <QFocusEvent>
@@ -75,7 +75,7 @@ QToolButton *QtIntegerSpinField::downButton() const
 }
 
 QToolButton *QtIntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QString &name,
-                                                 int direction)
+                                                   int direction)
 {
     auto *button = new QToolButton(this);
     button->setObjectName(name);

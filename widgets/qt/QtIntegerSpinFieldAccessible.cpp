@@ -127,7 +127,7 @@ QVariant QtIntegerSpinFieldAccessible::minimumStepSize() const
 }
 
 void QtIntegerSpinFieldAccessible::selection(int selectionIndex, int *startOffset,
-                                           int *endOffset) const
+                                             int *endOffset) const
 {
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !field()->hasSelectedText())
@@ -219,7 +219,7 @@ void QtIntegerSpinFieldAccessible::scrollToSubstring(int startIndex, int /*endIn
 }
 
 QString QtIntegerSpinFieldAccessible::attributes(int /*offset*/, int *startOffset,
-                                               int *endOffset) const
+                                                 int *endOffset) const
 {
     // Plain text: one run without attributes.
     *startOffset = 0;

@@ -9,9 +9,9 @@ class QtIntegerSpinField;
 // decrease actions. Edits through it are not filtered, like pasted text. Accessibility::install()
 // makes Qt use it for every QtIntegerSpinField.
 class QtIntegerSpinFieldAccessible : public QAccessibleWidget,
-                                   public QAccessibleValueInterface,
-                                   public QAccessibleTextInterface,
-                                   public QAccessibleEditableTextInterface
+                                     public QAccessibleValueInterface,
+                                     public QAccessibleTextInterface,
+                                     public QAccessibleEditableTextInterface
 {
 public:
     explicit QtIntegerSpinFieldAccessible(QtIntegerSpinField *field);

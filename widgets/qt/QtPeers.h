@@ -43,3 +43,24 @@ struct IntegerSpinField::Peer
 
 // The widget behind a control of any kind.
 QWidget *widgetOf(const Control &control);
+
+// The widget behind a control of a known kind.
+inline QtForm *widgetOf(const Form &form)
+{
+    return &form.peer().widget;
+}
+
+inline QLabel *widgetOf(const Label &label)
+{
+    return label.peer().widget;
+}
+
+inline QtPushButton *widgetOf(const PushButton &button)
+{
+    return button.peer().widget;
+}
+
+inline QtIntegerSpinField *widgetOf(const IntegerSpinField &field)
+{
+    return field.peer().widget;
+}

@@ -40,7 +40,8 @@ void QtPushButton::keyPressEvent(QKeyEvent *event)
     const KeyNavigation::Modifiers modifiers { (held & Qt::ShiftModifier) != 0,
                                                (held & Qt::ControlModifier) != 0,
                                                (held & Qt::AltModifier) != 0 };
-    const KeyNavigation::Action action = KeyNavigation::buttonKey(navigationKey(event->key()), modifiers);
+    const KeyNavigation::Action action
+        = KeyNavigation::buttonKey(navigationKey(event->key()), modifiers);
     switch (action) {
     case KeyNavigation::Action::Click:
         // QPushButton leaves Enter to a dialog's default button; a form's focused button takes it.
