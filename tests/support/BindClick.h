@@ -4,8 +4,9 @@
 
 #include <QAbstractButton>
 
-// Binds a widget form's click handler, void Handler(QObject *Sender), to a Qt button: the handler
-// is called through the application's guard with the button as its sender.
+// For test forms made of plain Qt widgets: binds a click handler, void Handler(QObject *Sender),
+// to a Qt button, called through the application's guard with the button as its sender, as
+// the form library's push button calls its handler.
 template<typename FormWidget>
 void bindClick(QAbstractButton *button, FormWidget *form, void (FormWidget::*handler)(QObject *))
 {
