@@ -165,6 +165,14 @@ def calculate_and_close():
         poll("the error box to close", lambda: find_window(process.pid, "ggt") is None)
         expect("Ergebnis after the overflow", read_field(window, ERGEBNIS), "-6")
 
+        # Opposite values are the one case where a and b must not change places: the result
+        # takes the sign of b.
+        for a, b in (("6", "-6"), ("-6", "6"), ("2147483647", "-2147483647")):
+            replace_text(window, ZAHL_A, a)
+            replace_text(window, ZAHL_B, b)
+            click(window, BUTTON1)
+            expect(f"Ergebnis for {a} and {b}", read_field(window, ERGEBNIS), b)
+
         click(window, BUTTON2)
         expect("exit code after Schließen", wait_exit(process), 0)
     finally:
