@@ -111,7 +111,9 @@ private slots:
     void arrowPressFocusesAndReleaseSteps_data();
     void arrowPressFocusesAndReleaseSteps();
     void arrowPressThatBringsTheFocusSelects();
+    void arrowPressAfterAClickOnTheTextKeepsTheCursor();
     void heldArrowRepeats();
+    void secondPressOfADoubleClickRepeats();
     void heldArrowWaitsWhileThePointerIsOff();
     void focusSelection_data();
     void focusSelection();
@@ -586,6 +588,24 @@ void tst_IntegerSpinField::arrowPressThatBringsTheFocusSelects()
     QVERIFY(!m_field->hasSelectedText());
 }
 
+void tst_IntegerSpinField::arrowPressAfterAClickOnTheTextKeepsTheCursor()
+{
+    // The click on the text brought the focus and placed the cursor; the field already has
+    // the focus when the arrow is pressed, so that press has nothing to select.
+    pasteOver(QStringLiteral("17"));
+    m_window->other->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));
+    QVERIFY(m_field->hasFocus());
+    QVERIFY(!m_field->hasSelectedText());
+
+    // Looked at while the arrow is held: the step on the release rewrites the text and drops
+    // any selection.
+    QTest::mousePress(m_field->upButton(), Qt::LeftButton);
+    QVERIFY(!m_field->hasSelectedText());
+    QTest::mouseRelease(m_field->upButton(), Qt::LeftButton);
+    QCOMPARE(m_field->text(), QStringLiteral("18"));
+}
+
 void tst_IntegerSpinField::heldArrowRepeats()
 {
     auto *timer = m_field->findChild<QTimer *>(QStringLiteral("repeatTimer"));
@@ -597,7 +617,7 @@ void tst_IntegerSpinField::heldArrowRepeats()
     QTest::mousePress(up, Qt::LeftButton);
     QCOMPARE(m_field->text(), QStringLiteral("0")); // nothing steps on the press
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), IntegerSpinField::RepeatDelayMs);
+    QCOMPARE(timer->interval(), 400);
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 
     // Waits on the timer itself; the bounds only say the steps never come early. Each step is
@@ -608,13 +628,13 @@ void tst_IntegerSpinField::heldArrowRepeats()
     QSignalSpy fired(timer, &QTimer::timeout);
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("1"));
-    QVERIFY2(stamps.at(0) >= IntegerSpinField::RepeatDelayMs - 1,
-             qPrintable(QString::number(stamps.at(0))));
-    QCOMPARE(timer->interval(), IntegerSpinField::RepeatIntervalMs);
+    // The clock started before the press, so the first step cannot be stamped before 400 ms.
+    QVERIFY2(stamps.at(0) >= 400, qPrintable(QString::number(stamps.at(0))));
+    QCOMPARE(timer->interval(), 100);
 
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("2"));
-    QVERIFY2(stamps.at(1) - stamps.at(0) >= IntegerSpinField::RepeatIntervalMs - 1,
+    QVERIFY2(stamps.at(1) - stamps.at(0) >= 100 - 1,
              qPrintable(QString::number(stamps.at(1) - stamps.at(0))));
     QVERIFY(timer->isActive());
 
@@ -625,11 +645,40 @@ void tst_IntegerSpinField::heldArrowRepeats()
 
     // The next press starts with the full delay again.
     QTest::mousePress(m_field->downButton(), Qt::LeftButton);
-    QCOMPARE(timer->interval(), IntegerSpinField::RepeatDelayMs);
+    QCOMPARE(timer->interval(), 400);
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("2"));
     QTest::mouseRelease(m_field->downButton(), Qt::LeftButton, {}, outside(m_field->downButton()));
     QCOMPARE(m_field->text(), QStringLiteral("2"));
+    QVERIFY(!timer->isActive());
+}
+
+void tst_IntegerSpinField::secondPressOfADoubleClickRepeats()
+{
+    auto *timer = m_field->findChild<QTimer *>(QStringLiteral("repeatTimer"));
+    QVERIFY(timer);
+    QToolButton *up = m_field->upButton();
+
+    QTest::mouseClick(up, Qt::LeftButton);
+    QCOMPARE(m_field->text(), QStringLiteral("1"));
+
+    // The window system reports a second press soon after the first as a double-click, and
+    // not as a press: held, it repeats all the same.
+    QElapsedTimer clock;
+    clock.start();
+    QMouseEvent second(QEvent::MouseButtonDblClick, up->rect().center(),
+                       up->mapToGlobal(up->rect().center()), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(up, &second);
+    QVERIFY(up->isDown());
+    QCOMPARE(m_field->text(), QStringLiteral("1"));
+    QList<qint64> stamps;
+    connect(timer, &QTimer::timeout, this, [&] { stamps.append(clock.elapsed()); });
+    QTRY_COMPARE_WITH_TIMEOUT(m_field->text(), QStringLiteral("2"), 10'000);
+    QVERIFY2(stamps.at(0) >= 400, qPrintable(QString::number(stamps.at(0))));
+
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(m_field->text(), QStringLiteral("3"));
     QVERIFY(!timer->isActive());
 }
 
