@@ -27,6 +27,10 @@ ZAHL_B = (264 + 40, 80 + 21)
 BUTTON1 = (160 + 68, 144 + 20)
 ERGEBNIS = (136 + 40, 208 + 21)
 BUTTON2 = (160 + 68, 264 + 20)
+# The up arrow inside Zahl_a's right edge.
+ZAHL_A_UP = (24 + 177 - 10, 80 + 12)
+# Long enough for the first repeat, 400 ms after the press, also under memcheck.
+HOLD = max(0.7, TIMEOUT / 30)
 
 
 class Failure(Exception):
@@ -172,6 +176,19 @@ def calculate_and_close():
             replace_text(window, ZAHL_B, b)
             click(window, BUTTON1)
             expect(f"Ergebnis for {a} and {b}", read_field(window, ERGEBNIS), b)
+
+        # The second press of a double-click comes as a double-click: held, it repeats too.
+        replace_text(window, ZAHL_A, "0")
+        x, y, _, _ = client_geometry(window)
+        run("xdotool", "mousemove", str(x + ZAHL_A_UP[0]), str(y + ZAHL_A_UP[1]),
+            "click", "1", "mousedown", "1")
+        time.sleep(HOLD)
+        run("xdotool", "mouseup", "1")
+        time.sleep(SETTLE)
+        stepped = int(read_field(window, ZAHL_A))
+        if stepped < 3:
+            raise Failure(f"a double-click held on the up arrow stepped {stepped} times; "
+                          "two are the clicks, the rest repeats")
 
         click(window, BUTTON2)
         expect("exit code after Schließen", wait_exit(process), 0)
