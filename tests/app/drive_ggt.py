@@ -6,7 +6,7 @@ Words before the path start it under a tool (valgrind ...); the tool must keep g
 id. GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10).
 
 Every wait polls with a deadline; nothing sleeps longer than the short pause that lets a click
-arrive before the keys that follow it.
+arrive before the keys that follow it, except a mouse button held down for its repeats.
 """
 
 import os

@@ -39,8 +39,10 @@ private:
 
 void tst_IntegerSpinFieldAccessible::initTestCase()
 {
+    // Every field calls it again as it is made: further calls must leave the field's spin box
+    // interface in place, which the tests below look at.
     Accessibility::install();
-    Accessibility::install(); // a second call must not register it twice
+    Accessibility::install();
 }
 
 void tst_IntegerSpinFieldAccessible::init()
