@@ -6,7 +6,7 @@ Words before the path start it under a tool (valgrind ...); the tool must keep g
 id. GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10).
 
 Every wait polls with a deadline; nothing sleeps longer than the short pause that lets a click
-arrive before the keys that follow it.
+arrive before the keys that follow it, except a mouse button held down for its repeats.
 """
 
 import os
@@ -27,6 +27,10 @@ ZAHL_B = (264 + 40, 80 + 21)
 BUTTON1 = (160 + 68, 144 + 20)
 ERGEBNIS = (136 + 40, 208 + 21)
 BUTTON2 = (160 + 68, 264 + 20)
+# The up arrow inside Zahl_a's right edge.
+ZAHL_A_UP = (24 + 177 - 10, 80 + 12)
+# Long enough for the first repeat, 400 ms after the press, also under memcheck.
+HOLD = max(0.7, TIMEOUT / 30)
 
 
 class Failure(Exception):
@@ -164,6 +168,27 @@ def calculate_and_close():
         keys("Return")
         poll("the error box to close", lambda: find_window(process.pid, "ggt") is None)
         expect("Ergebnis after the overflow", read_field(window, ERGEBNIS), "-6")
+
+        # Opposite values are the one case where a and b must not change places: the result
+        # takes the sign of b.
+        for a, b in (("6", "-6"), ("-6", "6"), ("2147483647", "-2147483647")):
+            replace_text(window, ZAHL_A, a)
+            replace_text(window, ZAHL_B, b)
+            click(window, BUTTON1)
+            expect(f"Ergebnis for {a} and {b}", read_field(window, ERGEBNIS), b)
+
+        # The second press of a double-click comes as a double-click: held, it repeats too.
+        replace_text(window, ZAHL_A, "0")
+        x, y, _, _ = client_geometry(window)
+        run("xdotool", "mousemove", str(x + ZAHL_A_UP[0]), str(y + ZAHL_A_UP[1]),
+            "click", "1", "mousedown", "1")
+        time.sleep(HOLD)
+        run("xdotool", "mouseup", "1")
+        time.sleep(SETTLE)
+        stepped = int(read_field(window, ZAHL_A))
+        if stepped < 3:
+            raise Failure(f"a double-click held on the up arrow stepped {stepped} times; "
+                          "two are the clicks, the rest repeats")
 
         click(window, BUTTON2)
         expect("exit code after Schließen", wait_exit(process), 0)

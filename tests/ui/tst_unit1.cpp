@@ -343,6 +343,11 @@ void tst_Unit1::calculate_data()
     QTest::newRow("2147483648 in b reads as 0") << u"7"_s << u"2147483648"_s << u"7"_s;
     QTest::newRow("lowest and 0") << u"-2147483648"_s << u"0"_s << u"-2147483648"_s;
     QTest::newRow("highest and lowest") << u"2147483647"_s << u"-2147483648"_s << u"-1"_s;
+    // Only opposite values tell a from b apart: the result takes the sign of b.
+    QTest::newRow("6 and -6: a passed as a") << u"6"_s << u"-6"_s << u"-6"_s;
+    QTest::newRow("-6 and 6: b passed as b") << u"-6"_s << u"6"_s << u"6"_s;
+    QTest::newRow("highest and its negation")
+        << u"2147483647"_s << u"-2147483647"_s << u"-2147483647"_s;
 }
 
 void tst_Unit1::calculate()

@@ -80,7 +80,7 @@ QPoint outside(const QWidget *widget)
 
 } // namespace
 
-class tst_IntegerSpinField : public QObject
+class tst_QtIntegerSpinField : public QObject
 {
     Q_OBJECT
 
@@ -111,7 +111,9 @@ private slots:
     void arrowPressFocusesAndReleaseSteps_data();
     void arrowPressFocusesAndReleaseSteps();
     void arrowPressThatBringsTheFocusSelects();
+    void arrowPressAfterAClickOnTheTextKeepsTheCursor();
     void heldArrowRepeats();
+    void secondPressOfADoubleClickRepeats();
     void heldArrowWaitsWhileThePointerIsOff();
     void focusSelection_data();
     void focusSelection();
@@ -131,7 +133,7 @@ private:
     QtIntegerSpinField *m_field = nullptr;
 };
 
-void tst_IntegerSpinField::init()
+void tst_QtIntegerSpinField::init()
 {
     QLocale::setDefault(QLocale::c());
     QGuiApplication::clipboard()->clear();
@@ -144,14 +146,14 @@ void tst_IntegerSpinField::init()
     QTRY_VERIFY(m_field->hasFocus());
 }
 
-void tst_IntegerSpinField::cleanup()
+void tst_QtIntegerSpinField::cleanup()
 {
     m_window.reset();
     m_beeps.reset();
     QLocale::setDefault(QLocale::c());
 }
 
-void tst_IntegerSpinField::pasteOver(const QString &text)
+void tst_QtIntegerSpinField::pasteOver(const QString &text)
 {
     m_field->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(m_field, Qt::Key_A, Qt::ControlModifier);
@@ -160,13 +162,13 @@ void tst_IntegerSpinField::pasteOver(const QString &text)
     QCOMPARE(m_field->text(), text);
 }
 
-void tst_IntegerSpinField::startsAtZero()
+void tst_QtIntegerSpinField::startsAtZero()
 {
     QCOMPARE(m_field->text(), QStringLiteral("0"));
     QCOMPARE(m_field->value(), 0);
 }
 
-void tst_IntegerSpinField::typing_data()
+void tst_QtIntegerSpinField::typing_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
@@ -209,7 +211,7 @@ void tst_IntegerSpinField::typing_data()
                                              << "125" << 1 << 125;
 }
 
-void tst_IntegerSpinField::typing()
+void tst_QtIntegerSpinField::typing()
 {
     QFETCH(QString, locale);
     QFETCH(QString, typed);
@@ -226,7 +228,7 @@ void tst_IntegerSpinField::typing()
     QVERIFY(m_window->keysReceived.isEmpty());
 }
 
-void tst_IntegerSpinField::enterIsDroppedAndGoesNowhere_data()
+void tst_QtIntegerSpinField::enterIsDroppedAndGoesNowhere_data()
 {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -241,7 +243,7 @@ void tst_IntegerSpinField::enterIsDroppedAndGoesNowhere_data()
         << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
 }
 
-void tst_IntegerSpinField::enterIsDroppedAndGoesNowhere()
+void tst_QtIntegerSpinField::enterIsDroppedAndGoesNowhere()
 {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -258,7 +260,7 @@ void tst_IntegerSpinField::enterIsDroppedAndGoesNowhere()
     QVERIFY(m_window->keysReceived.isEmpty());
 }
 
-void tst_IntegerSpinField::editingKeysKeepWorking_data()
+void tst_QtIntegerSpinField::editingKeysKeepWorking_data()
 {
     QTest::addColumn<QTestEventList>("keys");
     QTest::addColumn<QString>("expected");
@@ -293,7 +295,7 @@ void tst_IntegerSpinField::editingKeysKeepWorking_data()
     QTest::newRow("escape is a control character: no beep") << escape << "1234";
 }
 
-void tst_IntegerSpinField::editingKeysKeepWorking()
+void tst_QtIntegerSpinField::editingKeysKeepWorking()
 {
     QFETCH(QTestEventList, keys);
     QFETCH(QString, expected);
@@ -304,7 +306,7 @@ void tst_IntegerSpinField::editingKeysKeepWorking()
     QCOMPARE(m_beeps->count(), 0);
 }
 
-void tst_IntegerSpinField::deleteCarryingItsTextStaysAKey()
+void tst_QtIntegerSpinField::deleteCarryingItsTextStaysAKey()
 {
     // Some platforms give Delete the text DEL, which no typed-character rule lets through.
     QTest::keyClicks(m_field, "1234");
@@ -315,7 +317,7 @@ void tst_IntegerSpinField::deleteCarryingItsTextStaysAKey()
     QCOMPARE(m_beeps->count(), 0);
 }
 
-void tst_IntegerSpinField::inputMethodCommitIsFiltered()
+void tst_QtIntegerSpinField::inputMethodCommitIsFiltered()
 {
     QTest::keyClicks(m_field, "1");
     QInputMethodEvent commit;
@@ -331,7 +333,7 @@ void tst_IntegerSpinField::inputMethodCommitIsFiltered()
     QCOMPARE(m_beeps->count(), 1);
 }
 
-void tst_IntegerSpinField::combinationsAreNoTyping_data()
+void tst_QtIntegerSpinField::combinationsAreNoTyping_data()
 {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -352,7 +354,7 @@ void tst_IntegerSpinField::combinationsAreNoTyping_data()
         << Qt::Key_Q << (Qt::ControlModifier | Qt::AltModifier) << "12" << 1;
 }
 
-void tst_IntegerSpinField::combinationsAreNoTyping()
+void tst_QtIntegerSpinField::combinationsAreNoTyping()
 {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -365,7 +367,7 @@ void tst_IntegerSpinField::combinationsAreNoTyping()
     QCOMPARE(m_beeps->count(), beeps);
 }
 
-void tst_IntegerSpinField::commandsKeepWorking()
+void tst_QtIntegerSpinField::commandsKeepWorking()
 {
     QTest::keyClicks(m_field, "1234");
     QTest::keyClick(m_field, Qt::Key_A, Qt::ControlModifier);
@@ -386,7 +388,7 @@ void tst_IntegerSpinField::commandsKeepWorking()
     QCOMPARE(m_beeps->count(), 0);
 }
 
-void tst_IntegerSpinField::pasteIsNotFiltered_data()
+void tst_QtIntegerSpinField::pasteIsNotFiltered_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<int>("value");
@@ -401,7 +403,7 @@ void tst_IntegerSpinField::pasteIsNotFiltered_data()
     QTest::newRow("smallest") << "-2147483648" << -2147483647 - 1;
 }
 
-void tst_IntegerSpinField::pasteIsNotFiltered()
+void tst_QtIntegerSpinField::pasteIsNotFiltered()
 {
     QFETCH(QString, pasted);
     QFETCH(int, value);
@@ -412,7 +414,7 @@ void tst_IntegerSpinField::pasteIsNotFiltered()
     QCOMPARE(m_beeps->count(), 0);
 }
 
-void tst_IntegerSpinField::pasteWays_data()
+void tst_QtIntegerSpinField::pasteWays_data()
 {
     QTest::addColumn<int>("way");
     QTest::newRow("ctrl+v") << int(CtrlV);
@@ -420,7 +422,7 @@ void tst_IntegerSpinField::pasteWays_data()
     QTest::newRow("context menu") << int(ContextMenu);
 }
 
-void tst_IntegerSpinField::pasteWays()
+void tst_QtIntegerSpinField::pasteWays()
 {
     QFETCH(int, way);
 
@@ -449,7 +451,7 @@ void tst_IntegerSpinField::pasteWays()
     QCOMPARE(m_beeps->count(), 0);
 }
 
-void tst_IntegerSpinField::noLengthLimit()
+void tst_QtIntegerSpinField::noLengthLimit()
 {
     const QString longText(100'000, u'7');
     pasteOver(longText);
@@ -460,7 +462,7 @@ void tst_IntegerSpinField::noLengthLimit()
     QCOMPARE(m_field->value(), 0);
 }
 
-void tst_IntegerSpinField::stepKeys_data()
+void tst_QtIntegerSpinField::stepKeys_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<Qt::Key>("key");
@@ -477,7 +479,7 @@ void tst_IntegerSpinField::stepKeys_data()
     QTest::newRow("leading blanks go") << "  5" << Qt::Key_Down << "4";
 }
 
-void tst_IntegerSpinField::stepKeys()
+void tst_QtIntegerSpinField::stepKeys()
 {
     QFETCH(QString, before);
     QFETCH(Qt::Key, key);
@@ -491,7 +493,7 @@ void tst_IntegerSpinField::stepKeys()
     QCOMPARE(m_beeps->count(), 0);
 }
 
-void tst_IntegerSpinField::arrowButtonsSitInsideTheRightEdge()
+void tst_QtIntegerSpinField::arrowButtonsSitInsideTheRightEdge()
 {
     QToolButton *up = m_field->upButton();
     QToolButton *down = m_field->downButton();
@@ -522,7 +524,7 @@ void tst_IntegerSpinField::arrowButtonsSitInsideTheRightEdge()
             QStringLiteral("cursor at %1, arrows at %2").arg(cursor.center().x()).arg(up->x())));
 }
 
-void tst_IntegerSpinField::arrowPressFocusesAndReleaseSteps_data()
+void tst_QtIntegerSpinField::arrowPressFocusesAndReleaseSteps_data()
 {
     QTest::addColumn<bool>("up");
     QTest::addColumn<QString>("before");
@@ -539,7 +541,7 @@ void tst_IntegerSpinField::arrowPressFocusesAndReleaseSteps_data()
     QTest::newRow("down wraps") << false << "-2147483648" << true << "2147483647";
 }
 
-void tst_IntegerSpinField::arrowPressFocusesAndReleaseSteps()
+void tst_QtIntegerSpinField::arrowPressFocusesAndReleaseSteps()
 {
     QFETCH(bool, up);
     QFETCH(QString, before);
@@ -568,7 +570,7 @@ void tst_IntegerSpinField::arrowPressFocusesAndReleaseSteps()
     QVERIFY(!arrow->hasFocus());
 }
 
-void tst_IntegerSpinField::arrowPressThatBringsTheFocusSelects()
+void tst_QtIntegerSpinField::arrowPressThatBringsTheFocusSelects()
 {
     // A real press: the application gives the field a mouse focus first.
     pasteOver(QStringLiteral("17"));
@@ -586,7 +588,25 @@ void tst_IntegerSpinField::arrowPressThatBringsTheFocusSelects()
     QVERIFY(!m_field->hasSelectedText());
 }
 
-void tst_IntegerSpinField::heldArrowRepeats()
+void tst_QtIntegerSpinField::arrowPressAfterAClickOnTheTextKeepsTheCursor()
+{
+    // The click on the text brought the focus and placed the cursor; the field already has
+    // the focus when the arrow is pressed, so that press has nothing to select.
+    pasteOver(QStringLiteral("17"));
+    m_window->other->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));
+    QVERIFY(m_field->hasFocus());
+    QVERIFY(!m_field->hasSelectedText());
+
+    // Looked at while the arrow is held: the step on the release rewrites the text and drops
+    // any selection.
+    QTest::mousePress(m_field->upButton(), Qt::LeftButton);
+    QVERIFY(!m_field->hasSelectedText());
+    QTest::mouseRelease(m_field->upButton(), Qt::LeftButton);
+    QCOMPARE(m_field->text(), QStringLiteral("18"));
+}
+
+void tst_QtIntegerSpinField::heldArrowRepeats()
 {
     auto *timer = m_field->findChild<QTimer *>(QStringLiteral("repeatTimer"));
     QVERIFY(timer);
@@ -597,7 +617,7 @@ void tst_IntegerSpinField::heldArrowRepeats()
     QTest::mousePress(up, Qt::LeftButton);
     QCOMPARE(m_field->text(), QStringLiteral("0")); // nothing steps on the press
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), QtIntegerSpinField::RepeatDelayMs);
+    QCOMPARE(timer->interval(), 400);
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 
     // Waits on the timer itself; the bounds only say the steps never come early. Each step is
@@ -608,13 +628,13 @@ void tst_IntegerSpinField::heldArrowRepeats()
     QSignalSpy fired(timer, &QTimer::timeout);
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("1"));
-    QVERIFY2(stamps.at(0) >= QtIntegerSpinField::RepeatDelayMs - 1,
-             qPrintable(QString::number(stamps.at(0))));
-    QCOMPARE(timer->interval(), QtIntegerSpinField::RepeatIntervalMs);
+    // The clock started before the press, so the first step cannot be stamped before 400 ms.
+    QVERIFY2(stamps.at(0) >= 400, qPrintable(QString::number(stamps.at(0))));
+    QCOMPARE(timer->interval(), 100);
 
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("2"));
-    QVERIFY2(stamps.at(1) - stamps.at(0) >= QtIntegerSpinField::RepeatIntervalMs - 1,
+    QVERIFY2(stamps.at(1) - stamps.at(0) >= 100 - 1,
              qPrintable(QString::number(stamps.at(1) - stamps.at(0))));
     QVERIFY(timer->isActive());
 
@@ -625,7 +645,7 @@ void tst_IntegerSpinField::heldArrowRepeats()
 
     // The next press starts with the full delay again.
     QTest::mousePress(m_field->downButton(), Qt::LeftButton);
-    QCOMPARE(timer->interval(), QtIntegerSpinField::RepeatDelayMs);
+    QCOMPARE(timer->interval(), 400);
     QVERIFY(fired.wait(10'000));
     QCOMPARE(m_field->text(), QStringLiteral("2"));
     QTest::mouseRelease(m_field->downButton(), Qt::LeftButton, {}, outside(m_field->downButton()));
@@ -633,7 +653,36 @@ void tst_IntegerSpinField::heldArrowRepeats()
     QVERIFY(!timer->isActive());
 }
 
-void tst_IntegerSpinField::heldArrowWaitsWhileThePointerIsOff()
+void tst_QtIntegerSpinField::secondPressOfADoubleClickRepeats()
+{
+    auto *timer = m_field->findChild<QTimer *>(QStringLiteral("repeatTimer"));
+    QVERIFY(timer);
+    QToolButton *up = m_field->upButton();
+
+    QTest::mouseClick(up, Qt::LeftButton);
+    QCOMPARE(m_field->text(), QStringLiteral("1"));
+
+    // The window system reports a second press soon after the first as a double-click, and
+    // not as a press: held, it repeats all the same.
+    QElapsedTimer clock;
+    clock.start();
+    QMouseEvent second(QEvent::MouseButtonDblClick, up->rect().center(),
+                       up->mapToGlobal(up->rect().center()), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(up, &second);
+    QVERIFY(up->isDown());
+    QCOMPARE(m_field->text(), QStringLiteral("1"));
+    QList<qint64> stamps;
+    connect(timer, &QTimer::timeout, this, [&] { stamps.append(clock.elapsed()); });
+    QTRY_COMPARE_WITH_TIMEOUT(m_field->text(), QStringLiteral("2"), 10'000);
+    QVERIFY2(stamps.at(0) >= 400, qPrintable(QString::number(stamps.at(0))));
+
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(m_field->text(), QStringLiteral("3"));
+    QVERIFY(!timer->isActive());
+}
+
+void tst_QtIntegerSpinField::heldArrowWaitsWhileThePointerIsOff()
 {
     auto *timer = m_field->findChild<QTimer *>(QStringLiteral("repeatTimer"));
     QVERIFY(timer);
@@ -658,7 +707,7 @@ void tst_IntegerSpinField::heldArrowWaitsWhileThePointerIsOff()
     QVERIFY(!timer->isActive());
 }
 
-void tst_IntegerSpinField::focusSelection_data()
+void tst_QtIntegerSpinField::focusSelection_data()
 {
     QTest::addColumn<Qt::FocusReason>("reason");
     QTest::addColumn<bool>("selected");
@@ -671,7 +720,7 @@ void tst_IntegerSpinField::focusSelection_data()
     QTest::newRow("mouse press on the text") << Qt::MouseFocusReason << false;
 }
 
-void tst_IntegerSpinField::focusSelection()
+void tst_QtIntegerSpinField::focusSelection()
 {
     QFETCH(Qt::FocusReason, reason);
     QFETCH(bool, selected);
@@ -684,7 +733,7 @@ void tst_IntegerSpinField::focusSelection()
     QCOMPARE(m_field->selectedText(), selected ? QStringLiteral("123") : QString());
 }
 
-void tst_IntegerSpinField::focusFromKeysAndMouse_data()
+void tst_QtIntegerSpinField::focusFromKeysAndMouse_data()
 {
     QTest::addColumn<int>("way");
     QTest::addColumn<bool>("selected");
@@ -695,7 +744,7 @@ void tst_IntegerSpinField::focusFromKeysAndMouse_data()
     QTest::newRow("click on the text") << int(ClickOnText) << false;
 }
 
-void tst_IntegerSpinField::focusFromKeysAndMouse()
+void tst_QtIntegerSpinField::focusFromKeysAndMouse()
 {
     QFETCH(int, way);
     QFETCH(bool, selected);
@@ -720,13 +769,13 @@ void tst_IntegerSpinField::focusFromKeysAndMouse()
     QCOMPARE(m_field->selectedText(), selected ? QStringLiteral("123") : QString());
 }
 
-void tst_IntegerSpinField::selectedAtWindowStart()
+void tst_QtIntegerSpinField::selectedAtWindowStart()
 {
     // init() showed the window: the first field took the focus and selected its "0".
     QCOMPARE(m_field->selectedText(), QStringLiteral("0"));
 }
 
-void tst_IntegerSpinField::contextMenuKeepsTheSelection()
+void tst_QtIntegerSpinField::contextMenuKeepsTheSelection()
 {
     pasteOver(QStringLiteral("12345"));
     QTest::keyClick(m_field, Qt::Key_End);
@@ -750,7 +799,7 @@ void tst_IntegerSpinField::contextMenuKeepsTheSelection()
     QCOMPARE(m_field->text(), QStringLiteral("12345"));
 }
 
-void tst_IntegerSpinField::focusOutLeavesTextUnchanged_data()
+void tst_QtIntegerSpinField::focusOutLeavesTextUnchanged_data()
 {
     QTest::addColumn<QString>("text");
 
@@ -763,7 +812,7 @@ void tst_IntegerSpinField::focusOutLeavesTextUnchanged_data()
     QTest::newRow("leading zeros") << "007";
 }
 
-void tst_IntegerSpinField::focusOutLeavesTextUnchanged()
+void tst_QtIntegerSpinField::focusOutLeavesTextUnchanged()
 {
     QFETCH(QString, text);
 
@@ -773,5 +822,5 @@ void tst_IntegerSpinField::focusOutLeavesTextUnchanged()
     QCOMPARE(m_field->text(), text);
 }
 
-QTEST_MAIN(tst_IntegerSpinField)
+QTEST_MAIN(tst_QtIntegerSpinField)
 #include "tst_integerspinfield.moc"

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QLocale>
 #include <QTest>
+#include <QToolButton>
 
 #include <limits>
 #include <memory>
@@ -29,6 +30,7 @@ private slots:
     void actionsStepAndWrap();
     void selectionAndCursorFollowTheField();
     void characterRectsMatchWhereTheTextIs();
+    void characterRectsFollowTheScrolledText();
 
 private:
     QAccessibleInterface *accessible() const;
@@ -39,8 +41,10 @@ private:
 
 void tst_IntegerSpinFieldAccessible::initTestCase()
 {
+    // Every field calls it again as it is made: further calls must leave the field's spin box
+    // interface in place, which the tests below look at.
     Accessibility::install();
-    Accessibility::install(); // a second call must not register it twice
+    Accessibility::install();
 }
 
 void tst_IntegerSpinFieldAccessible::init()
@@ -200,6 +204,49 @@ void tst_IntegerSpinFieldAccessible::characterRectsMatchWhereTheTextIs()
     }
     QCOMPARE(text->characterRect(text->characterCount()), QRect());
     QCOMPARE(text->offsetAtPoint(field.bottomRight() + QPoint(5, 5)), -1);
+}
+
+void tst_IntegerSpinFieldAccessible::characterRectsFollowTheScrolledText()
+{
+    QAccessibleTextInterface *text = accessible()->textInterface();
+    const int count = 60;
+    m_field->setText(QString(count, u'8'));
+    m_field->setCursorPosition(count);
+    m_field->repaint(); // the line edit scrolls its text while painting
+    // Where the line edit draws its cursor, in screen coordinates: the cursor's rectangle is
+    // centred on it.
+    const auto cursorLine = [this] {
+        const QRectF cursor = m_field->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        return qRound(m_field->mapToGlobal(QPointF(cursor.center().x(), 0)).x());
+    };
+    const int atEnd = cursorLine();
+
+    const QRect visible(m_field->mapToGlobal(QPoint(0, 0)),
+                        QSize(m_field->upButton()->x(), m_field->height()));
+    const QRect last = text->characterRect(count - 1);
+    QVERIFY2(visible.contains(last),
+             qPrintable(QStringLiteral("last character at x %1, the field's text ends at %2")
+                            .arg(last.x())
+                            .arg(visible.right())));
+    QCOMPARE(last.x() + last.width(), atEnd);
+    // The cursor moved within the view leaves the text where it is.
+    m_field->setCursorPosition(count - 1);
+    m_field->repaint();
+    QCOMPARE(cursorLine(), last.x());
+    m_field->setCursorPosition(count);
+    m_field->repaint();
+    QCOMPARE(cursorLine(), atEnd);
+
+    // Every character reported in view is the one the line edit has at that point.
+    int inView = 0;
+    for (int offset = 0; offset < count; ++offset) {
+        const QRect rect = text->characterRect(offset);
+        if (!visible.contains(rect))
+            continue;
+        ++inView;
+        QCOMPARE(text->offsetAtPoint(rect.topLeft() + QPoint(1, rect.height() / 2)), offset);
+    }
+    QVERIFY2(inView >= 10, qPrintable(QString::number(inView)));
 }
 
 QTEST_MAIN(tst_IntegerSpinFieldAccessible)

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -186,8 +188,26 @@ QRect QtIntegerSpinFieldAccessible::characterRect(int offset) const
     const QString text = field()->text();
     if (offset < 0 || offset >= text.size())
         return {};
-    // Where the line edit draws its text: the style's text area, less the text margins the
-    // arrow buttons take. The text is short and left-aligned, so it starts near that edge.
+    // The text laid out as the line edit lays it out, in one line.
+    QTextLayout layout(text, field()->font());
+    QTextOption textOption;
+    textOption.setTextDirection(field()->layoutDirection());
+    textOption.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const auto cursorX = [&line](int position) { return qRound(line.cursorToX(position)); };
+
+    // A text wider than the field is scrolled to keep the cursor in view, and the line edit
+    // tells where only by its cursor's rectangle, centred on the cursor line. Every character
+    // lies at its distance in the layout from that line.
+    const QRectF cursor = field()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const int origin = qRound(cursor.center().x()) - cursorX(field()->cursorPosition());
+    const int left = origin + std::min(cursorX(offset), cursorX(offset + 1));
+    const int right = origin + std::max(cursorX(offset), cursorX(offset + 1));
+
+    // Vertically the text is centred in the style's text area.
     QStyleOptionFrame option;
     option.initFrom(field());
     option.lineWidth = field()->hasFrame()
@@ -198,10 +218,8 @@ QRect QtIntegerSpinFieldAccessible::characterRect(int offset) const
                            ->subElementRect(QStyle::SE_LineEditContents, &option, field())
                            .marginsRemoved(field()->textMargins());
     const QFontMetrics metrics = field()->fontMetrics();
-    // The line edit keeps a margin of 2 pixels before the text.
-    const int x = area.x() + 2 + metrics.horizontalAdvance(text.left(offset));
     const int y = area.y() + (area.height() - metrics.height() + 1) / 2;
-    const QRect local(x, y, metrics.horizontalAdvance(text.at(offset)), metrics.height());
+    const QRect local(left, y, right - left, metrics.height());
     return QRect(field()->mapToGlobal(local.topLeft()), local.size());
 }
 
