@@ -4,13 +4,19 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 export BUILD_DIR BUILD_TYPE
 
-.PHONY: all build run test bench fuzz package format clean
+.PHONY: all build windows run test bench fuzz package format clean
 
 all: build
 
 build:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR)
+
+# The Windows program, ggt.exe, cross-built with MinGW-w64 (i686); its tests run under Wine.
+windows:
+	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+	cmake --build build-windows
 
 run: build
 	$(BUILD_DIR)/app/ggt
@@ -31,4 +37,4 @@ format:
 	git ls-files -co --exclude-standard -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-windows

@@ -3,7 +3,13 @@
 # optimiser and gets in AddressSanitizer's way, so Debug and sanitizer builds go without it.
 add_library(ggt_hardening INTERFACE)
 target_compile_options(ggt_hardening INTERFACE -fstack-protector-strong)
-target_link_options(ggt_hardening INTERFACE "LINKER:-z,relro,-z,now")
+if(WIN32)
+    # MinGW's stack protector and fortified calls live in libssp, which the driver links only
+    # when told. The linker gives address randomisation and no-execute data by default.
+    target_link_options(ggt_hardening INTERFACE -fstack-protector-strong)
+else()
+    target_link_options(ggt_hardening INTERFACE "LINKER:-z,relro,-z,now")
+endif()
 if(NOT GGT_SANITIZE)
     target_compile_options(ggt_hardening INTERFACE
         "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")

@@ -3,10 +3,8 @@
 // with one of its characters repeated thousands of times: long runs of blanks, zeros or digits
 // are where counting goes wrong. A few texts of 1 MiB are checked once at start-up.
 #include "fuzz/ReferenceFieldText.h"
+#include "widgets/ApplicationText.h"
 #include "widgets/FieldText.h"
-
-#include <QString>
-#include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,22 +19,24 @@ namespace {
 
 void check(const std::u16string &text)
 {
-    const std::optional<std::int32_t> actual = FieldText::parseValue(QStringView(text));
+    const std::optional<std::int32_t> actual = FieldText::parseValue(text);
     const std::optional<std::int32_t> expected = referenceFieldValue(text);
     if (actual == expected)
         return;
-    const QByteArray shown = QStringView(text).left(200).toUtf8();
+    // ASCII as it is, every other code unit as \uXXXX.
+    std::string shown;
+    for (const char16_t unit : std::u16string_view(text).substr(0, 200)) {
+        char escaped[8];
+        if (unit >= 0x20 && unit < 0x7F)
+            shown += static_cast<char>(unit);
+        else if (std::snprintf(escaped, sizeof escaped, "\\u%04X", unsigned { unit }) > 0)
+            shown += escaped;
+    }
     std::fprintf(stderr, "parseValue(\"%s\"%s) (%zu code units): %s%d, expected %s%d\n",
-                 shown.constData(), text.size() > 200 ? "..." : "", text.size(),
+                 shown.c_str(), text.size() > 200 ? "..." : "", text.size(),
                  actual ? "" : "no value ", actual.value_or(0), expected ? "" : "no value ",
                  expected.value_or(0));
     std::abort();
-}
-
-std::u16string fromQString(const QString &text)
-{
-    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
 }
 
 } // namespace
@@ -57,9 +57,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString utf8
-        = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const std::u16string text = fromQString(utf8);
+    const std::u16string text
+        = ApplicationText::fromUtf8({ reinterpret_cast<const char *>(data), size });
     check(text);
 
     std::u16string units(size / 2, u'\0');
