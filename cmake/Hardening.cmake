@@ -3,7 +3,14 @@
 # optimiser and gets in AddressSanitizer's way, so Debug and sanitizer builds go without it.
 add_library(ggt_hardening INTERFACE)
 target_compile_options(ggt_hardening INTERFACE -fstack-protector-strong)
-target_link_options(ggt_hardening INTERFACE "LINKER:-z,relro,-z,now")
+if(WIN32)
+    # PE images have no relro; MinGW's stack protector and fortified calls live in libssp,
+    # which the flag links. The linker's defaults already make the image relocatable with a
+    # non-executable stack and heap (ASLR, DEP).
+    target_link_options(ggt_hardening INTERFACE -fstack-protector-strong)
+else()
+    target_link_options(ggt_hardening INTERFACE "LINKER:-z,relro,-z,now")
+endif()
 if(NOT GGT_SANITIZE)
     target_compile_options(ggt_hardening INTERFACE
         "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
