@@ -4,9 +4,8 @@
 add_library(ggt_hardening INTERFACE)
 target_compile_options(ggt_hardening INTERFACE -fstack-protector-strong)
 if(WIN32)
-    # PE images have no relro; MinGW's stack protector and fortified calls live in libssp,
-    # which the flag links. The linker's defaults already make the image relocatable with a
-    # non-executable stack and heap (ASLR, DEP).
+    # MinGW's stack protector and fortified calls live in libssp, which the driver links only
+    # when told. The linker gives address randomisation and no-execute data by default.
     target_link_options(ggt_hardening INTERFACE -fstack-protector-strong)
 else()
     target_link_options(ggt_hardening INTERFACE "LINKER:-z,relro,-z,now")

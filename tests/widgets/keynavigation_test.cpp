@@ -1,0 +1,149 @@
+#include "tests/support/TestRows.h"
+#include "widgets/KeyNavigation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+using KeyNavigation::Action;
+using KeyNavigation::Key;
+using KeyNavigation::Modifiers;
+
+namespace {
+
+constexpr Modifiers plain {};
+constexpr Modifiers shift { .shift = true };
+constexpr Modifiers control { .control = true };
+constexpr Modifiers alt { .alt = true };
+constexpr Modifiers controlShift { .shift = true, .control = true };
+constexpr Modifiers altShift { .shift = true, .alt = true };
+constexpr Modifiers all { .shift = true, .control = true, .alt = true };
+
+struct KeyRow
+{
+    const char *name;
+    Key key;
+    Modifiers modifiers;
+    Action action;
+};
+
+void PrintTo(const KeyRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class FormKey : public testing::TestWithParam<KeyRow>
+{ };
+
+TEST_P(FormKey, Acts)
+{
+    EXPECT_EQ(KeyNavigation::formKey(GetParam().key, GetParam().modifiers), GetParam().action);
+}
+
+const std::vector<KeyRow> formKeyRows {
+    { "tab moves forwards", Key::Tab, plain, Action::FocusNext },
+    { "shift tab moves backwards", Key::Tab, shift, Action::FocusPrevious },
+    { "ctrl tab is left to the control", Key::Tab, control, Action::None },
+    { "alt tab is the window system's", Key::Tab, alt, Action::None },
+    { "ctrl shift tab", Key::Tab, controlShift, Action::None },
+    { "alt shift tab", Key::Tab, altShift, Action::None },
+    { "right arrow is the control's", Key::Right, plain, Action::None },
+    { "left arrow is the control's", Key::Left, plain, Action::None },
+    { "up arrow is the control's", Key::Up, plain, Action::None },
+    { "down arrow is the control's", Key::Down, plain, Action::None },
+    { "enter clicks nothing outside a button", Key::Enter, plain, Action::None },
+    { "space", Key::Space, plain, Action::None },
+    { "other key", Key::Other, plain, Action::None },
+    { "other key with shift", Key::Other, shift, Action::None },
+};
+INSTANTIATE_TEST_SUITE_P(KeyNavigation, FormKey, testing::ValuesIn(formKeyRows), RowName());
+
+class ButtonKey : public testing::TestWithParam<KeyRow>
+{ };
+
+TEST_P(ButtonKey, Acts)
+{
+    EXPECT_EQ(KeyNavigation::buttonKey(GetParam().key, GetParam().modifiers), GetParam().action);
+}
+
+const std::vector<KeyRow> buttonKeyRows {
+    { "right moves forwards", Key::Right, plain, Action::FocusNext },
+    { "down moves forwards", Key::Down, plain, Action::FocusNext },
+    { "left moves backwards", Key::Left, plain, Action::FocusPrevious },
+    { "up moves backwards", Key::Up, plain, Action::FocusPrevious },
+    { "shift right still forwards", Key::Right, shift, Action::FocusNext },
+    { "ctrl down still forwards", Key::Down, control, Action::FocusNext },
+    { "alt left still backwards", Key::Left, alt, Action::FocusPrevious },
+    { "every modifier on up still backwards", Key::Up, all, Action::FocusPrevious },
+    { "enter clicks", Key::Enter, plain, Action::Click },
+    { "shift enter does not click", Key::Enter, shift, Action::None },
+    { "ctrl enter does not click", Key::Enter, control, Action::None },
+    { "alt enter does not click", Key::Enter, alt, Action::None },
+    { "space clicks on release, not here", Key::Space, plain, Action::None },
+    { "tab as in the form", Key::Tab, plain, Action::FocusNext },
+    { "shift tab as in the form", Key::Tab, shift, Action::FocusPrevious },
+    { "ctrl tab as in the form", Key::Tab, control, Action::None },
+    { "alt shift tab as in the form", Key::Tab, altShift, Action::None },
+    { "other key", Key::Other, plain, Action::None },
+};
+INSTANTIATE_TEST_SUITE_P(KeyNavigation, ButtonKey, testing::ValuesIn(buttonKeyRows), RowName());
+
+struct TabOrderRow
+{
+    const char *name;
+    std::size_t current;
+    std::size_t count;
+    Action direction;
+    std::size_t next;
+};
+
+void PrintTo(const TabOrderRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class TabOrder : public testing::TestWithParam<TabOrderRow>
+{ };
+
+TEST_P(TabOrder, MovesOneAndWraps)
+{
+    EXPECT_EQ(
+        KeyNavigation::nextInTabOrder(GetParam().current, GetParam().count, GetParam().direction),
+        GetParam().next);
+}
+
+const std::vector<TabOrderRow> tabOrderRows {
+    { "forwards", 0, 4, Action::FocusNext, 1 },
+    { "backwards", 2, 4, Action::FocusPrevious, 1 },
+    { "forwards from the last wraps to the first", 3, 4, Action::FocusNext, 0 },
+    { "backwards from the first wraps to the last", 0, 4, Action::FocusPrevious, 3 },
+    { "one control forwards stays", 0, 1, Action::FocusNext, 0 },
+    { "one control backwards stays", 0, 1, Action::FocusPrevious, 0 },
+    { "no controls", 0, 0, Action::FocusNext, 0 },
+    { "no controls backwards", 0, 0, Action::FocusPrevious, 0 },
+    { "no move stays", 2, 4, Action::None, 2 },
+    { "a click moves nothing", 2, 4, Action::Click, 2 },
+};
+INSTANTIATE_TEST_SUITE_P(KeyNavigation, TabOrder, testing::ValuesIn(tabOrderRows), RowName());
+
+TEST(KeyNavigation, TabOrderVisitsEveryControlOnceARound)
+{
+    for (std::size_t count = 1; count <= 5; ++count) {
+        std::vector<int> visits(count, 0);
+        std::size_t at = 0;
+        for (std::size_t step = 0; step < count; ++step) {
+            const std::size_t next = KeyNavigation::nextInTabOrder(at, count, Action::FocusNext);
+            ASSERT_LT(next, count);
+            EXPECT_EQ(KeyNavigation::nextInTabOrder(next, count, Action::FocusPrevious), at)
+                << "backwards undoes forwards, " << count << " controls, at " << at;
+            at = next;
+            ++visits[at];
+        }
+        EXPECT_EQ(at, 0U) << count << " controls";
+        EXPECT_EQ(visits, std::vector<int>(count, 1)) << count << " controls";
+    }
+}
+
+} // namespace
