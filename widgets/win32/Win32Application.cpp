@@ -23,7 +23,8 @@ std::u16string executableTitle()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length
+            = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
             return {};
         if (length < path.size()) {
@@ -59,8 +60,8 @@ LRESULT applicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             if (popup != nullptr && popup != window && IsWindowVisible(popup)
                 && IsWindowEnabled(popup))
                 SetActiveWindow(popup);
-            else if (const HWND form = mainFormWindow(); form != nullptr && IsWindowVisible(form)
-                     && IsWindowEnabled(form))
+            else if (const HWND form = mainFormWindow();
+                     form != nullptr && IsWindowVisible(form) && IsWindowEnabled(form))
                 SetActiveWindow(form);
         }
         return 0;
@@ -99,9 +100,9 @@ void registerApplicationClass()
 HICON loadIcon(int metricX, int metricY)
 {
     // The executable's icon resource 1; an executable without one shows the system's.
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
-                                         IMAGE_ICON, GetSystemMetrics(metricX),
-                                         GetSystemMetrics(metricY), LR_DEFAULTCOLOR));
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         GetSystemMetrics(metricX), GetSystemMetrics(metricY),
+                                         LR_DEFAULTCOLOR));
 }
 
 } // namespace

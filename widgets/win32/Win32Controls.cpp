@@ -118,8 +118,7 @@ KeyNavigation::Key navigationKey(WPARAM virtualKey)
 
 ControlWindow::ControlWindow(Form::Peer &owner, const Bounds &bounds, const Font &designedFont)
     : form(owner), designed(bounds), face(designedFont.face), fontHeight(designedFont.height)
-{
-}
+{ }
 
 ControlWindow::~ControlWindow()
 {

@@ -58,9 +58,10 @@ Form::Peer::Peer(Form &form) : owner(form)
 {
     registerFormClass();
     // Owned by the application window, which carries the taskbar button.
-    CreateWindowExW(0, formClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    applicationWindow(), nullptr, GetModuleHandleW(nullptr), this);
+    CreateWindowExW(0, formClass, L"",
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, applicationWindow(), nullptr,
+                    GetModuleHandleW(nullptr), this);
     if (window == nullptr)
         std::abort();
     dpi = Win32::dpiOf(window);
@@ -313,7 +314,8 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
             const auto control = reinterpret_cast<HWND>(lParam);
-            if (auto *button = reinterpret_cast<PushButton *>(GetWindowLongPtrW(control, GWLP_USERDATA));
+            if (auto *button
+                = reinterpret_cast<PushButton *>(GetWindowLongPtrW(control, GWLP_USERDATA));
                 button != nullptr && GetParent(control) == window)
                 button->clicked();
             return 0;

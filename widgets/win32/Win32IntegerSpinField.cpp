@@ -141,9 +141,11 @@ LRESULT CALLBACK arrowProcedure(HWND arrow, UINT message, WPARAM wParam, LPARAM 
 {
     if (message == WM_NCCREATE) {
         const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        SetWindowLongPtrW(arrow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        SetWindowLongPtrW(arrow, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto *field = reinterpret_cast<IntegerSpinField::Peer *>(GetWindowLongPtrW(arrow, GWLP_USERDATA));
+    auto *field
+        = reinterpret_cast<IntegerSpinField::Peer *>(GetWindowLongPtrW(arrow, GWLP_USERDATA));
     if (field == nullptr || message == WM_NCDESTROY)
         return DefWindowProcW(arrow, message, wParam, lParam);
     return Win32::guarded([&] { return arrowMessage(*field, arrow, message, wParam, lParam); });
@@ -215,7 +217,8 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
     case WM_KILLFOCUS:
         field.droppingLowSurrogate = false;
         break;
-    case WM_SIZE: {
+    case WM_SIZE:
+    case WM_MOVE: {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
         field.layoutArrows();
         return result;
@@ -232,20 +235,21 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
     : ControlWindow(owner.peer(), bounds, textFont)
 {
     registerArrowClass();
-    // The arrows are the edit box's children, so they scroll and move with it; it leaves
-    // them out of its drawing.
-    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL,
-                                0, 0, 0, 0, owner.peer().window, nullptr, GetModuleHandleW(nullptr),
-                                nullptr);
+    // The arrows lie over the edit box's right edge as its siblings, above it, and it leaves
+    // them out of its drawing. (As its children they would be painted over when the edit box
+    // redraws itself on a change of focus.)
+    HWND edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 0, 0, 0, 0,
+        owner.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (edit == nullptr)
         std::abort();
     // No length limit: the edit box's default stops at 32767 characters.
     SendMessageW(edit, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     for (const int id : { UpArrowId, DownArrowId }) {
-        HWND arrow = CreateWindowExW(0, arrowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, edit,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                     GetModuleHandleW(nullptr), this);
+        HWND arrow = CreateWindowExW(
+            0, arrowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, owner.peer().window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
         (id == UpArrowId ? upArrow : downArrow) = arrow;
     }
     window = edit;
@@ -256,10 +260,12 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
 
 IntegerSpinField::Peer::~Peer()
 {
-    // The arrows go with the edit box; their procedure must not find this peer afterwards.
+    // The arrows go before the edit box; their procedure must not find this peer afterwards.
     for (HWND arrow : { upArrow, downArrow }) {
-        if (arrow != nullptr && IsWindow(arrow))
+        if (arrow != nullptr && IsWindow(arrow)) {
             SetWindowLongPtrW(arrow, GWLP_USERDATA, 0);
+            DestroyWindow(arrow);
+        }
     }
 }
 
@@ -274,16 +280,20 @@ void IntegerSpinField::Peer::layoutArrows()
     if (window == nullptr || upArrow == nullptr || downArrow == nullptr)
         return;
     const int width = Win32::scaled(ArrowWidth, form.dpi);
-    // Setting the font resets the margins: the text keeps clear of the arrows.
-    SendMessageW(window, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, width));
+    // Setting the font resets the margins: the text keeps clear of the arrows, and starts
+    // as close to the frame as a line edit's does.
+    SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(Win32::scaled(2, form.dpi), width));
+    // The edit box's client area, inside its frame, in the form's client coordinates.
     RECT client {};
     GetClientRect(window, &client);
+    MapWindowPoints(window, form.window, reinterpret_cast<POINT *>(&client), 2);
     const int height = client.bottom - client.top;
     const int upHeight = (height + 1) / 2;
     const int x = client.right - width;
-    SetWindowPos(upArrow, nullptr, x, 0, width, upHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(downArrow, nullptr, x, upHeight, width, height - upHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(upArrow, HWND_TOP, x, client.top, width, upHeight, SWP_NOACTIVATE);
+    SetWindowPos(downArrow, HWND_TOP, x, client.top + upHeight, width, height - upHeight,
+                 SWP_NOACTIVATE);
 }
 
 std::u16string IntegerSpinField::Peer::text() const
@@ -317,8 +327,7 @@ void IntegerSpinField::Peer::step(int direction)
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
                                    const Font &font)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, bounds, font))
-{
-}
+{ }
 
 IntegerSpinField::~IntegerSpinField() = default;
 

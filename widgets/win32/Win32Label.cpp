@@ -31,8 +31,7 @@ void Label::Peer::layout(int dpi)
 Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, designed, font, caption))
-{
-}
+{ }
 
 Label::~Label() = default;
 

@@ -70,8 +70,8 @@ private:
 };
 
 // The window procedure a control window is subclassed with: comctl32 passes the control.
-using SubclassHandler = LRESULT (*)(ControlWindow &control, HWND window, UINT message,
-                                    WPARAM wParam, LPARAM lParam);
+using SubclassHandler
+    = LRESULT (*)(ControlWindow &control, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void subclass(ControlWindow &control, SubclassHandler handler);
 
 } // namespace Win32

@@ -68,10 +68,8 @@ PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
 
 PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
-    : Control(std::move(name)),
-      m_peer(std::make_unique<Peer>(*this, owner, bounds, font, caption))
-{
-}
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, owner, bounds, font, caption))
+{ }
 
 PushButton::~PushButton() = default;
 
