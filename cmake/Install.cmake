@@ -3,14 +3,10 @@
 # page and the copyright and changelog. All of them are named by one application ID.
 include(GNUInstallDirs)
 
-set(GGT_APP_ID "de.ggt_rechner.ggt")
-
 # Directories as Debian wants them, whatever the builder's umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Wayland compositors and session managers match the window to its desktop entry by this.
-target_compile_definitions(ggt PRIVATE GGT_APP_ID="${GGT_APP_ID}")
 install(TARGETS ggt RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # A stripped install (cpack, cmake --install --strip) also drops the compilers' version strings,
 # as Debian's own packages do.

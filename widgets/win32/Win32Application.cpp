@@ -1,0 +1,207 @@
+#include "widgets/win32/Win32Peers.h"
+
+#include "widgets/ApplicationText.h"
+#include "widgets/win32/Win32Text.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <exception>
+
+// The taskbar button. Windows gives one to each visible unowned window, labelled with its
+// caption; the form's caption is "Form1", the button's label the application title. So the
+// application has a window of its own, captioned with the title, visible but of no size, and
+// it owns the forms, which therefore get no button: the one button is the application
+// window's. Activating that button hands the activation on to the form, and minimising the
+// form minimises the application window, which hides the windows it owns.
+
+namespace {
+
+constexpr wchar_t applicationClass[] = L"GgtApplication";
+
+std::u16string executableTitle()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length
+            = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    return ApplicationText::titleFromFileName(fromWide(name), [](std::u16string_view text) {
+        std::wstring lower = toWide(text);
+        if (!lower.empty())
+            CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+        return fromWide(lower);
+    });
+}
+
+HWND mainFormWindow()
+{
+    const Application *application = Win32::guardingApplication();
+    const Form *form = application != nullptr ? application->mainForm() : nullptr;
+    return form != nullptr ? form->peer().window : nullptr;
+}
+
+LRESULT applicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ACTIVATE:
+        // Activated through its taskbar button: the form, or the box it shows, takes over.
+        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+            const HWND popup = GetLastActivePopup(window);
+            if (popup != nullptr && popup != window && IsWindowVisible(popup)
+                && IsWindowEnabled(popup))
+                SetActiveWindow(popup);
+            else if (const HWND form = mainFormWindow();
+                     form != nullptr && IsWindowVisible(form) && IsWindowEnabled(form))
+                SetActiveWindow(form);
+        }
+        return 0;
+    case WM_CLOSE:
+        // Closed through its taskbar button: the main form closes, as by its own close box.
+        if (const HWND form = mainFormWindow())
+            SendMessageW(form, WM_CLOSE, 0, 0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (Win32::guardingApplication() == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return Win32::guarded([&] { return applicationMessage(window, message, wParam, lParam); });
+}
+
+void registerApplicationClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = applicationProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = applicationClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    if (!registered)
+        std::abort();
+}
+
+HICON loadIcon(int metricX, int metricY)
+{
+    // The executable's icon resource 1; an executable without one shows the system's.
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         GetSystemMetrics(metricX), GetSystemMetrics(metricY),
+                                         LR_DEFAULTCOLOR));
+}
+
+} // namespace
+
+Application::Peer::Peer() : title(executableTitle())
+{
+    INITCOMMONCONTROLSEX controls {};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+    registerApplicationClass();
+    bigIcon = loadIcon(SM_CXICON, SM_CYICON);
+    smallIcon = loadIcon(SM_CXSMICON, SM_CYSMICON);
+    const std::wstring caption = toWide(title);
+    window = CreateWindowExW(0, applicationClass, caption.c_str(),
+                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
+        std::abort();
+    if (bigIcon != nullptr)
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    if (smallIcon != nullptr)
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+}
+
+Application::Peer::~Peer()
+{
+    DestroyWindow(window);
+    for (HICON icon : { bigIcon, smallIcon }) {
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    }
+}
+
+Application::Application(int & /*argc*/, char ** /*argv*/, const ApplicationIdentity & /*identity*/)
+    : m_peer(std::make_unique<Peer>())
+{
+    // The executable carries the icon as its resource and is known by its own path: neither
+    // the command line nor the identity adds anything here.
+    setRunning(this);
+    Win32::setGuardingApplication(this);
+}
+
+Application::~Application()
+{
+    while (!m_forms.empty())
+        m_forms.pop_back();
+    Win32::setGuardingApplication(nullptr);
+    setRunning(nullptr);
+}
+
+void Application::adoptForm(std::unique_ptr<Form> form)
+{
+    m_forms.push_back(std::move(form));
+}
+
+int Application::run()
+{
+    Form *form = mainForm();
+    if (form == nullptr)
+        return 0;
+    const HWND window = form->peer().window;
+    ShowWindow(m_peer->window, SW_SHOWNOACTIVATE);
+    // Activation puts the focus into the first control in tab order.
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    MSG message {};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+std::u16string Application::title() const
+{
+    return m_peer->title;
+}
+
+void Application::callGuarded(const std::function<void()> &handler)
+{
+    std::u16string text;
+    try {
+        handler();
+        return;
+    } catch (const std::exception &error) {
+        text = ApplicationText::errorBoxText(ApplicationText::fromUtf8(error.what()));
+    } catch (...) {
+        text = ApplicationText::errorBoxText(ApplicationText::unknownErrorMessage());
+    }
+    // Shown outside the handler's catch, so that the box's own message loop runs with no
+    // exception pending.
+    const Form *form = mainForm();
+    const HWND owner = form != nullptr ? form->peer().window : nullptr;
+    MessageBoxW(owner, toWide(text).c_str(), toWide(m_peer->title).c_str(), MB_OK | MB_ICONSTOP);
+}
+
+Application::Peer &Application::peer() const
+{
+    return *m_peer;
+}

@@ -1,0 +1,173 @@
+#include "widgets/win32/Win32Peers.h"
+
+#include "widgets/win32/Win32Text.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+namespace Win32 {
+
+namespace {
+
+Application *guarding = nullptr;
+
+using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
+
+// Windows 10 1607 and later; older systems and Wine's older releases lack it.
+GetDpiForWindowFunction getDpiForWindow()
+{
+    static const auto function = [] {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        FARPROC found = user32 != nullptr ? GetProcAddress(user32, "GetDpiForWindow") : nullptr;
+        return reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(found));
+    }();
+    return function;
+}
+
+LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR id, DWORD_PTR data)
+{
+    auto *control = reinterpret_cast<ControlWindow *>(data);
+    const auto handler = reinterpret_cast<SubclassHandler>(id);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, subclassProcedure, id);
+        control->window = nullptr;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    return guarded([&] { return handler(*control, window, message, wParam, lParam); });
+}
+
+} // namespace
+
+void setGuardingApplication(Application *application)
+{
+    guarding = application;
+}
+
+Application *guardingApplication()
+{
+    return guarding;
+}
+
+LRESULT guarded(const std::function<LRESULT()> &handler)
+{
+    // Without an application there is no guard, and none of the handlers run then: windows
+    // are only destroyed after it has gone.
+    if (guarding == nullptr)
+        return handler();
+    LRESULT result = 0;
+    guarding->callGuarded([&] { result = handler(); });
+    return result;
+}
+
+int dpiOf(HWND window)
+{
+    if (const auto function = getDpiForWindow(); function != nullptr && window != nullptr) {
+        if (const UINT dpi = function(window); dpi != 0)
+            return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+int scaled(int length, int dpi)
+{
+    return MulDiv(length, dpi, 96);
+}
+
+HFONT createFont(std::u16string_view face, int height, int dpi)
+{
+    // A negative height is the characters' own height, a positive one the cell's; both scale.
+    const int pixels = height < 0 ? -scaled(-height, dpi) : scaled(height, dpi);
+    const std::wstring name = toWide(face.substr(0, LF_FACESIZE - 1));
+    return CreateFontW(pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+}
+
+KeyNavigation::Modifiers heldModifiers()
+{
+    return { GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0 };
+}
+
+KeyNavigation::Key navigationKey(WPARAM virtualKey)
+{
+    switch (virtualKey) {
+    case VK_TAB:
+        return KeyNavigation::Key::Tab;
+    case VK_LEFT:
+        return KeyNavigation::Key::Left;
+    case VK_RIGHT:
+        return KeyNavigation::Key::Right;
+    case VK_UP:
+        return KeyNavigation::Key::Up;
+    case VK_DOWN:
+        return KeyNavigation::Key::Down;
+    case VK_RETURN:
+        return KeyNavigation::Key::Enter;
+    case VK_SPACE:
+        return KeyNavigation::Key::Space;
+    default:
+        return KeyNavigation::Key::Other;
+    }
+}
+
+ControlWindow::ControlWindow(Form::Peer &owner, const Bounds &bounds, const Font &designedFont)
+    : form(owner), designed(bounds), face(designedFont.face), fontHeight(designedFont.height)
+{ }
+
+ControlWindow::~ControlWindow()
+{
+    form.forget(*this);
+    if (window != nullptr)
+        DestroyWindow(window);
+    if (font != nullptr)
+        DeleteObject(font);
+}
+
+void ControlWindow::attach(HWND created)
+{
+    if (created == nullptr) {
+        // Only a system out of resources fails to make a child window; nothing could be shown.
+        std::abort();
+    }
+    window = created;
+    form.adopt(*this);
+}
+
+void ControlWindow::layout(int dpi)
+{
+    HFONT made = createFont(face, fontHeight, dpi);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
+    if (font != nullptr)
+        DeleteObject(font);
+    font = made;
+    place({ scaled(designed.left, dpi), scaled(designed.top, dpi), scaled(designed.width, dpi),
+            scaled(designed.height, dpi) });
+}
+
+void ControlWindow::place(const Bounds &pixels)
+{
+    m_placed = pixels;
+    SetWindowPos(window, nullptr, pixels.left - form.scroll.x, pixels.top - form.scroll.y,
+                 pixels.width, pixels.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+RECT ControlWindow::extent() const
+{
+    return { m_placed.left, m_placed.top, m_placed.left + m_placed.width,
+             m_placed.top + m_placed.height };
+}
+
+void subclass(ControlWindow &control, SubclassHandler handler)
+{
+    SetWindowSubclass(control.window, subclassProcedure, reinterpret_cast<UINT_PTR>(handler),
+                      reinterpret_cast<DWORD_PTR>(&control));
+}
+
+} // namespace Win32

@@ -1,0 +1,442 @@
+#include "widgets/win32/Win32Peers.h"
+
+#include "widgets/win32/Win32Text.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr wchar_t formClass[] = L"GgtForm";
+// How far a scroll bar's arrow or a notch of the mouse wheel scrolls, at 96 pixels per inch.
+constexpr int scrollLine = 16;
+
+LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
+        auto *peer = static_cast<Form::Peer *>(creation->lpCreateParams);
+        peer->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+    }
+    auto *peer = reinterpret_cast<Form::Peer *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (peer == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        peer->window = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return Win32::guarded([&] { return peer->handle(message, wParam, lParam); });
+}
+
+void registerFormClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = formProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        // The background is the form's own colour, painted on WM_ERASEBKGND.
+        windowClass.lpszClassName = formClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    if (!registered)
+        std::abort();
+}
+
+HWND applicationWindow()
+{
+    Application *application = Win32::guardingApplication();
+    return application != nullptr ? application->peer().window : nullptr;
+}
+
+} // namespace
+
+Form::Peer::Peer(Form &form) : owner(form)
+{
+    registerFormClass();
+    // Owned by the application window, which carries the taskbar button.
+    CreateWindowExW(0, formClass, L"",
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, applicationWindow(), nullptr,
+                    GetModuleHandleW(nullptr), this);
+    if (window == nullptr)
+        std::abort();
+    dpi = Win32::dpiOf(window);
+    if (Application *application = Win32::guardingApplication()) {
+        const Application::Peer &app = application->peer();
+        if (app.bigIcon != nullptr)
+            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon));
+        if (app.smallIcon != nullptr)
+            SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app.smallIcon));
+    }
+    updateScrollBars();
+}
+
+Form::Peer::~Peer()
+{
+    if (window != nullptr)
+        DestroyWindow(window);
+    if (font != nullptr)
+        DeleteObject(font);
+}
+
+bool Form::Peer::isMainForm() const
+{
+    const Application *application = Win32::guardingApplication();
+    return application != nullptr && application->mainForm() == &owner;
+}
+
+void Form::Peer::adopt(Win32::ControlWindow &control)
+{
+    controls.push_back(&control);
+    control.layout(dpi);
+    updateScrollBars();
+}
+
+void Form::Peer::forget(Win32::ControlWindow &control)
+{
+    std::erase(controls, &control);
+    std::erase(tabOrder, control.window);
+    if (lastFocus == control.window)
+        lastFocus = nullptr;
+}
+
+void Form::Peer::applyDpi(int newDpi)
+{
+    scrollTo(0, 0);
+    dpi = newDpi;
+    if (!fontFace.empty()) {
+        HFONT made = Win32::createFont(fontFace, fontHeight, dpi);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
+        if (font != nullptr)
+            DeleteObject(font);
+        font = made;
+    }
+    for (Win32::ControlWindow *control : controls)
+        control->layout(dpi);
+    updateScrollBars();
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void Form::Peer::placeWindow()
+{
+    if (!hasBounds)
+        return;
+    SetWindowPos(window, nullptr, outer.left, outer.top, Win32::scaled(outer.width, dpi),
+                 Win32::scaled(outer.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::Peer::updateScrollBars()
+{
+    // Showing or hiding one bar resizes the client area, which comes back here through WM_SIZE;
+    // the outer call then sizes both bars again for the new client area.
+    if (updatingScrollBars) {
+        scrollBarsAgain = true;
+        return;
+    }
+    updatingScrollBars = true;
+    LONG right = 0;
+    LONG bottom = 0;
+    for (const Win32::ControlWindow *control : controls) {
+        const RECT extent = control->extent();
+        right = std::max(right, extent.right);
+        bottom = std::max(bottom, extent.bottom);
+    }
+    for (int round = 0; round < 4; ++round) {
+        scrollBarsAgain = false;
+        RECT client {};
+        GetClientRect(window, &client);
+        SCROLLINFO info {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMin = 0;
+        info.nMax = std::max<LONG>(right, 1) - 1;
+        info.nPage = static_cast<UINT>(std::max<LONG>(client.right, 0));
+        SetScrollInfo(window, SB_HORZ, &info, TRUE);
+        GetClientRect(window, &client);
+        info.nMax = std::max<LONG>(bottom, 1) - 1;
+        info.nPage = static_cast<UINT>(std::max<LONG>(client.bottom, 0));
+        SetScrollInfo(window, SB_VERT, &info, TRUE);
+        if (!scrollBarsAgain)
+            break;
+    }
+    updatingScrollBars = false;
+    // A larger client area may have pulled the positions back.
+    scrollTo(GetScrollPos(window, SB_HORZ), GetScrollPos(window, SB_VERT));
+}
+
+void Form::Peer::scrollTo(int x, int y)
+{
+    const auto limit = [this](int bar, int position) {
+        SCROLLINFO info {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        GetScrollInfo(window, bar, &info);
+        const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+        return info.nPage == 0 ? 0 : std::clamp(position, 0, last);
+    };
+    x = limit(SB_HORZ, x);
+    y = limit(SB_VERT, y);
+    if (x == scroll.x && y == scroll.y)
+        return;
+    const int dx = scroll.x - x;
+    const int dy = scroll.y - y;
+    scroll = { x, y };
+    SetScrollPos(window, SB_HORZ, x, TRUE);
+    SetScrollPos(window, SB_VERT, y, TRUE);
+    ScrollWindowEx(window, dx, dy, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+void Form::Peer::scrollByBar(int bar, WPARAM request)
+{
+    SCROLLINFO info {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(window, bar, &info);
+    const int line = Win32::scaled(scrollLine, dpi);
+    int position = info.nPos;
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        position -= line;
+        break;
+    case SB_LINEDOWN:
+        position += line;
+        break;
+    case SB_PAGEUP:
+        position -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        position += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    if (bar == SB_HORZ)
+        scrollTo(position, scroll.y);
+    else
+        scrollTo(scroll.x, position);
+}
+
+void Form::Peer::ensureVisible(HWND control)
+{
+    RECT rect {};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&rect), 2);
+    RECT client {};
+    GetClientRect(window, &client);
+    const auto into = [](LONG low, LONG high, LONG size) {
+        // How far to scroll so that [low, high) lies within [0, size), its start first.
+        if (low < 0)
+            return low;
+        if (high > size)
+            return std::min(low, high - size);
+        return LONG { 0 };
+    };
+    const LONG dx = into(rect.left, rect.right, client.right);
+    const LONG dy = into(rect.top, rect.bottom, client.bottom);
+    if (dx != 0 || dy != 0)
+        scrollTo(scroll.x + dx, scroll.y + dy);
+}
+
+bool Form::Peer::moveFocus(KeyNavigation::Action direction)
+{
+    if (tabOrder.empty())
+        return false;
+    const HWND focus = GetFocus();
+    const auto found = std::find_if(tabOrder.begin(), tabOrder.end(), [focus](HWND control) {
+        return control == focus || IsChild(control, focus);
+    });
+    std::size_t index = 0;
+    if (found != tabOrder.end()) {
+        index = static_cast<std::size_t>(found - tabOrder.begin());
+    } else if (direction == KeyNavigation::Action::FocusNext) {
+        index = tabOrder.size() - 1;
+    }
+    for (std::size_t tried = 0; tried < tabOrder.size(); ++tried) {
+        index = KeyNavigation::nextInTabOrder(index, tabOrder.size(), direction);
+        const HWND next = tabOrder[index];
+        if (IsWindowVisible(next) && IsWindowEnabled(next)) {
+            SetFocus(next);
+            return true;
+        }
+    }
+    return true;
+}
+
+void Form::Peer::focusFirst()
+{
+    const auto usable = [](HWND control) {
+        return control != nullptr && IsWindow(control) && IsWindowVisible(control)
+            && IsWindowEnabled(control);
+    };
+    if (usable(lastFocus)) {
+        SetFocus(lastFocus);
+        return;
+    }
+    for (HWND control : tabOrder) {
+        if (usable(control)) {
+            SetFocus(control);
+            return;
+        }
+    }
+}
+
+LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client {};
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(backgroundColour));
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC: {
+        // Labels lie on the form's colour, in the window text colour.
+        const auto context = reinterpret_cast<HDC>(wParam);
+        SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(context, GetSysColor(backgroundColour));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(backgroundColour));
+    }
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+            const auto control = reinterpret_cast<HWND>(lParam);
+            if (auto *button
+                = reinterpret_cast<PushButton *>(GetWindowLongPtrW(control, GWLP_USERDATA));
+                button != nullptr && GetParent(control) == window)
+                button->clicked();
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        updateScrollBars();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam == 0) {
+            scrollByBar(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
+            return 0;
+        }
+        break;
+    case WM_MOUSEWHEEL: {
+        wheelRemainder += GET_WHEEL_DELTA_WPARAM(wParam);
+        const int notches = wheelRemainder / WHEEL_DELTA;
+        wheelRemainder -= notches * WHEEL_DELTA;
+        if (notches != 0)
+            scrollTo(scroll.x, scroll.y - notches * 3 * Win32::scaled(scrollLine, dpi));
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // The focus leaves with the window and comes back to the control that had it; the first
+        // time, that is the first control in tab order.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus))
+                lastFocus = focus;
+        } else if (HIWORD(wParam) == 0) {
+            focusFirst();
+        }
+        return 0;
+    case WM_SETFOCUS:
+        focusFirst();
+        return 0;
+    case WM_SYSCOMMAND:
+        // The taskbar button is the application window's: minimising hides the form with it.
+        if ((wParam & 0xFFF0U) == SC_MINIMIZE && isMainForm()) {
+            if (const HWND application = applicationWindow();
+                application != nullptr && IsWindowVisible(application)) {
+                ShowWindow(application, SW_MINIMIZE);
+                return 0;
+            }
+        }
+        break;
+    case WM_CLOSE:
+        // The window stays until its form is destroyed; closing hides it, and closing the main
+        // form ends the application's run().
+        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus))
+            lastFocus = focus;
+        ShowWindow(window, SW_HIDE);
+        if (isMainForm()) {
+            if (const HWND application = applicationWindow())
+                ShowWindow(application, SW_HIDE);
+            PostQuitMessage(0);
+        }
+        return 0;
+    case WM_DPICHANGED: {
+        applyDpi(HIWORD(wParam));
+        const auto *suggested = reinterpret_cast<const RECT *>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this)) { }
+
+// The controls go first, each with its window, while the form's window is still there.
+Form::~Form() = default;
+
+void Form::setCaption(std::u16string_view caption)
+{
+    SetWindowTextW(m_peer->window, toWide(caption).c_str());
+}
+
+void Form::setBounds(const Bounds &outer)
+{
+    m_peer->outer = outer;
+    m_peer->hasBounds = true;
+    m_peer->placeWindow();
+}
+
+void Form::useButtonFaceColour()
+{
+    m_peer->backgroundColour = COLOR_BTNFACE;
+    InvalidateRect(m_peer->window, nullptr, TRUE);
+}
+
+void Form::setFont(const Font &font)
+{
+    m_peer->fontFace = font.face;
+    m_peer->fontHeight = font.height;
+    m_peer->applyDpi(m_peer->dpi);
+}
+
+void Form::setTabOrder(std::initializer_list<Control *> order)
+{
+    m_peer->tabOrder.clear();
+    for (const Control *control : order) {
+        if (const auto *field = dynamic_cast<const IntegerSpinField *>(control))
+            m_peer->tabOrder.push_back(field->peer().window);
+        else if (const auto *button = dynamic_cast<const PushButton *>(control))
+            m_peer->tabOrder.push_back(button->peer().window);
+        else if (const auto *label = dynamic_cast<const Label *>(control))
+            m_peer->tabOrder.push_back(label->peer().window);
+    }
+}
+
+void Form::close()
+{
+    SendMessageW(m_peer->window, WM_CLOSE, 0, 0);
+}
+
+Form::Peer &Form::peer() const
+{
+    return *m_peer;
+}

@@ -1,0 +1,41 @@
+#include "widgets/win32/Win32Peers.h"
+
+#include "widgets/win32/Win32Text.h"
+
+Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::u16string_view text)
+    : ControlWindow(owner.peer(), bounds, textFont), caption(text)
+{
+    // One line, drawn as it is: no word wrap, no "&" taken for an accelerator mark.
+    attach(CreateWindowExW(0, L"STATIC", toWide(caption).c_str(),
+                           WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
+                           owner.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr));
+}
+
+void Label::Peer::layout(int dpi)
+{
+    ControlWindow::layout(dpi);
+    // The label's size is its text's: the advance width of the line and the font's height.
+    HDC context = GetDC(window);
+    const HGDIOBJ previous = SelectObject(context, font);
+    const std::wstring text = toWide(caption);
+    SIZE size {};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(context, &metrics);
+    SelectObject(context, previous);
+    ReleaseDC(window, context);
+    place({ Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
+            static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight) });
+}
+
+Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
+             std::u16string_view caption)
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, designed, font, caption))
+{ }
+
+Label::~Label() = default;
+
+Label::Peer &Label::peer() const
+{
+    return *m_peer;
+}

@@ -1,0 +1,79 @@
+#include "widgets/win32/Win32Peers.h"
+
+#include "widgets/win32/Win32Text.h"
+
+namespace {
+
+// The button's keys before its own: the arrow keys move the focus through the form's tab
+// order, Enter clicks, Tab moves on. Space is the button's own: it clicks on release.
+LRESULT buttonHandler(Win32::ControlWindow &control, HWND window, UINT message, WPARAM wParam,
+                      LPARAM lParam)
+{
+    auto &peer = static_cast<PushButton::Peer &>(control);
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        const KeyNavigation::Action action
+            = KeyNavigation::buttonKey(Win32::navigationKey(wParam), Win32::heldModifiers());
+        if (action == KeyNavigation::Action::Click) {
+            peer.button.clicked();
+            return 0;
+        }
+        if (action != KeyNavigation::Action::None && peer.form.moveFocus(action))
+            return 0;
+        break;
+    }
+    case WM_CHAR:
+        // The character of a key handled above; the button would beep for some.
+        if (wParam == L'\t' || wParam == L'\r')
+            return 0;
+        break;
+    case WM_SETFOCUS: {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        peer.form.ensureVisible(window);
+        return result;
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// A button caption has no accelerator marks: an "&" is shown as it is.
+std::wstring withoutAccelerators(std::u16string_view caption)
+{
+    std::wstring text;
+    for (const char16_t character : caption) {
+        if (character == u'&')
+            text += L'&';
+        text += static_cast<wchar_t>(character);
+    }
+    return text;
+}
+
+} // namespace
+
+PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
+                       const Font &textFont, std::u16string_view caption)
+    : ControlWindow(ownerForm.peer(), bounds, textFont), button(owner)
+{
+    // Never a default button: there is none on the form.
+    attach(CreateWindowExW(0, L"BUTTON", withoutAccelerators(caption).c_str(),
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+                           ownerForm.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr));
+    // The form finds the button behind a BN_CLICKED by this.
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
+    Win32::subclass(*this, buttonHandler);
+}
+
+PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
+                       std::u16string_view caption)
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, owner, bounds, font, caption))
+{ }
+
+PushButton::~PushButton() = default;
+
+PushButton::Peer &PushButton::peer() const
+{
+    return *m_peer;
+}
