@@ -18,13 +18,14 @@ windows:
 		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 	cmake --build build-windows
 
-# The Windows downloads, in build-windows-package/: ggt-<version>-win32.zip, the same bytes
-# each time from the same commit (dated by it), built for size.
+# The Windows downloads, in build-windows-package/: ggt-<version>-win32.zip and
+# ggt-<version>-setup.exe, the same bytes each time from the same commit (dated by it), built
+# for size.
 windows-package:
 	cmake -S . -B build-windows-package -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DBUILD_TESTING=OFF \
 		-DGGT_SOURCE_DATE_EPOCH=
-	cmake --build build-windows-package --target windows_zip
+	cmake --build build-windows-package --target windows_zip windows_setup
 
 run: build
 	$(BUILD_DIR)/app/ggt

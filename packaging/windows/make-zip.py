@@ -3,8 +3,7 @@
 
 Writes the portable download: a zip holding each FILE under NAME, the same bytes each time.
 Entries are sorted by name and dated EPOCH (seconds, UTC; the commit's date), with fixed
-attributes; nothing of the builder's clock, time zone, umask or file order gets in. Text files
-(*.txt) get Windows line endings, so that every editor on Windows shows their lines.
+attributes; nothing of the builder's clock, time zone, umask or file order gets in.
 """
 
 import sys
@@ -25,8 +24,6 @@ def main(argv):
         for name, path in entries:
             with open(path, "rb") as source:
                 data = source.read()
-            if name.endswith(".txt"):
-                data = data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
             info = zipfile.ZipInfo(name, date_time)
             info.compress_type = zipfile.ZIP_DEFLATED
             # Made on "MS-DOS" with no attributes: what Windows' own zip folders write.
