@@ -46,4 +46,5 @@ format:
 	git ls-files -co --exclude-standard -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-windows build-windows-package
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-bench-windows build-windows \
+		build-windows-package

@@ -3,7 +3,8 @@
 // Starts each program in turn, A B A B, on the X server of $DISPLAY, which must have no window
 // manager (a window manager would reparent and delay the map). Per run it measures, from just
 // before fork:
-//   map     the first MapNotify of a top-level window whose _NET_WM_PID is the child's,
+//   map     the first MapNotify of a top-level window whose _NET_WM_PID is the child's and
+//           that is larger than 1×1 pixel,
 //   paint   the first DamageNotify on that window (the first pixels the program puts there),
 //   rss     the child's peak resident set (VmHWM) read at that moment,
 //   close   from sending WM_DELETE_WINDOW to that window (after --settle-ms) to the exit.
@@ -187,7 +188,8 @@ public:
                     damages.push_back(XDamageCreate(m_display, event.xcreatewindow.window,
                                                     XDamageReportNonEmpty));
                 } else if (event.type == MapNotify && window == None
-                           && windowPid(m_display, event.xmap.window, m_netWmPid) == pid) {
+                           && windowPid(m_display, event.xmap.window, m_netWmPid) == pid
+                           && isVisibleSize(event.xmap.window)) {
                     window = event.xmap.window;
                     result.mapMs = msSince(start, now);
                 } else if (event.type == m_damageEventBase + XDamageNotify && window != None
@@ -245,6 +247,15 @@ private:
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         return poll(fds, 2, static_cast<int>(std::max<long>(left.count(), 0))) > 0;
+    }
+
+    // Wine maps the window that carries a program's taskbar button as one of 1×1 pixel, which
+    // is never painted; the window to measure is the one a user sees.
+    bool isVisibleSize(Window window)
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes(m_display, window, &attributes) != 0 && attributes.width > 1
+            && attributes.height > 1;
     }
 
     static bool exited(int pidfd)
