@@ -1,7 +1,14 @@
 // The floor for ggt.exe's start-up: the least a Win32 program does to show a window. One empty
 // top-level window of Form1's size and place, painted in the dialog colour, closed the same way;
 // no controls, no font, no manifest, nothing of the C++ library.
+//
+// Built with BARE_COMMON_CONTROLS (bare_window_controls) it also carries ggt.exe's manifest and
+// initialises the common controls as ggt.exe does: the share of ggt.exe's start-up that is the
+// visual-styles library, before a single control is made.
 #include <windows.h>
+#ifdef BARE_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -18,6 +25,12 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
+#ifdef BARE_COMMON_CONTROLS
+    INITCOMMONCONTROLSEX controls {};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+#endif
     WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProcedure;
