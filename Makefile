@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 export BUILD_DIR BUILD_TYPE
 
-.PHONY: all build windows run test bench fuzz package format clean
+.PHONY: all build windows windows-package run test bench fuzz package format clean
 
 all: build
 
@@ -17,6 +17,15 @@ windows:
 	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 	cmake --build build-windows
+
+# The Windows downloads, in build-windows-package/: ggt-<version>-win32.zip and
+# ggt-<version>-setup.exe, the same bytes each time from the same commit (dated by it), built
+# for size.
+windows-package:
+	cmake -S . -B build-windows-package -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DBUILD_TESTING=OFF \
+		-DGGT_SOURCE_DATE_EPOCH=
+	cmake --build build-windows-package --target windows_zip windows_setup
 
 run: build
 	$(BUILD_DIR)/app/ggt
@@ -37,4 +46,5 @@ format:
 	git ls-files -co --exclude-standard -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-windows
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-bench-windows build-windows \
+		build-windows-package

@@ -3,10 +3,13 @@
 // Starts each program in turn, A B A B, on the X server of $DISPLAY, which must have no window
 // manager (a window manager would reparent and delay the map). Per run it measures, from just
 // before fork:
-//   map     the first MapNotify of a top-level window whose _NET_WM_PID is the child's,
+//   map     the first MapNotify of a top-level window whose _NET_WM_PID is the child's and
+//           that is larger than 1×1 pixel,
 //   paint   the first DamageNotify on that window (the first pixels the program puts there),
 //   rss     the child's peak resident set (VmHWM) read at that moment,
-//   close   from sending WM_DELETE_WINDOW to that window (after --settle-ms) to the exit.
+//   close   from sending WM_DELETE_WINDOW to that window (after --settle-ms) to the exit,
+//   cpu     the user and system time the child used in all, which the machine's load moves
+//           far less than the times above.
 // Warm-up rounds are run first and not counted. It prints every figure's median, min and max
 // per program, and the ratio of the first program's median to the second's.
 #include <X11/Xatom.h>
@@ -16,6 +19,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +54,7 @@ struct Run
     double paintMs = 0;
     double rssKiB = 0;
     double closeMs = 0;
+    double cpuMs = 0;
 };
 
 struct Options
@@ -59,6 +64,11 @@ struct Options
     int settleMs = 300;
     std::vector<Program> programs;
 };
+
+double msOf(const timeval &time)
+{
+    return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000;
+}
 
 double msSince(Clock::time_point start, Clock::time_point end)
 {
@@ -187,7 +197,8 @@ public:
                     damages.push_back(XDamageCreate(m_display, event.xcreatewindow.window,
                                                     XDamageReportNonEmpty));
                 } else if (event.type == MapNotify && window == None
-                           && windowPid(m_display, event.xmap.window, m_netWmPid) == pid) {
+                           && windowPid(m_display, event.xmap.window, m_netWmPid) == pid
+                           && isVisibleSize(event.xmap.window)) {
                     window = event.xmap.window;
                     result.mapMs = msSince(start, now);
                 } else if (event.type == m_damageEventBase + XDamageNotify && window != None
@@ -224,7 +235,9 @@ public:
         result.closeMs = msSince(closeStart, Clock::now());
 
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        result.cpuMs = msOf(usage.ru_utime) + msOf(usage.ru_stime);
         close(pidfd);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             fail(program.label + ": did not exit with code 0");
@@ -245,6 +258,15 @@ private:
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         return poll(fds, 2, static_cast<int>(std::max<long>(left.count(), 0))) > 0;
+    }
+
+    // Wine maps the window that carries a program's taskbar button as one of 1×1 pixel, which
+    // is never painted; the window to measure is the one a user sees.
+    bool isVisibleSize(Window window)
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes(m_display, window, &attributes) != 0 && attributes.width > 1
+            && attributes.height > 1;
     }
 
     static bool exited(int pidfd)
@@ -330,10 +352,10 @@ int main(int argc, char **argv)
     for (int round = 0; round < options.rounds; ++round) {
         for (std::size_t p = 0; p < options.programs.size(); ++p) {
             const Run run = harness.run(options.programs[p], options.settleMs);
-            std::printf("round %2d %-6s map %7.2f ms  paint %7.2f ms  rss %7.0f KiB  close "
-                        "%6.2f ms\n",
+            std::printf("round %2d %-13s map %7.2f ms  paint %7.2f ms  rss %7.0f KiB  close "
+                        "%6.2f ms  cpu %7.2f ms\n",
                         round + 1, options.programs[p].label.c_str(), run.mapMs, run.paintMs,
-                        run.rssKiB, run.closeMs);
+                        run.rssKiB, run.closeMs, run.cpuMs);
             std::fflush(stdout);
             runs[p].push_back(run);
         }
@@ -348,7 +370,8 @@ int main(int argc, char **argv)
     const Figure figures[] = { { "map", "ms", &Run::mapMs },
                                { "first paint", "ms", &Run::paintMs },
                                { "peak RSS", "KiB", &Run::rssKiB },
-                               { "close to exit", "ms", &Run::closeMs } };
+                               { "close to exit", "ms", &Run::closeMs },
+                               { "CPU in all", "ms", &Run::cpuMs } };
 
     const std::string &a = options.programs[0].label;
     const std::string &b = options.programs[1].label;
