@@ -172,11 +172,15 @@ def start(*arguments):
     return process, window
 
 
-def wait_exit(process):
+def wait_exit(process, after=None):
     try:
         return process.wait(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
-        raise Failure("ggt did not end")
+        raise Failure("ggt did not end" + (f" after {after}" if after else ""))
+
+
+def expect_clean_exit(process, after):
+    expect(f"exit code after {after}", wait_exit(process, after), 0)
 
 
 @contextlib.contextmanager
@@ -290,7 +294,7 @@ def close_by_window_manager(how, process, window):
     else:
         run("xdotool", "windowactivate", "--sync", window)
         keys("alt+F4")
-    expect(f"exit code after the {how}", wait_exit(process), 0)
+    expect_clean_exit(process, f"the {how}")
 
 
 def wait_for_frame(window):
@@ -327,7 +331,7 @@ def calculate_and_close():
                           "two are the clicks, the rest repeats")
 
         form.click(BUTTON2)
-        expect("exit code after Schließen", wait_exit(process), 0)
+        expect_clean_exit(process, "Schließen")
 
 
 def main():

@@ -85,15 +85,22 @@ def windows_clipboard_holds(text):
 
 def wait_for_frame(window, outer):
     """Waits until Windows has the frame at outer and the X window shows its client area."""
+    seen = {}
 
     def placed():
-        form = form_window()
+        seen["Windows"] = form = form_window()
+        seen["X"] = ui.client_geometry(window)
         if form is None or form["window"] != outer:
             return None
-        return form if ui.client_geometry(window) == form["client"] else None
+        return form if seen["X"] == form["client"] else None
 
-    return ui.poll(f"the frame at {outer[:2]} with {outer[2]}x{outer[3]}, its client area the "
-                   "X window", placed)
+    try:
+        return ui.poll("the frame", placed)
+    except ui.Failure:
+        form = seen.get("Windows") or {}
+        raise ui.Failure(f"the frame: expected {outer}, its client area the X window; Windows "
+                         f"has {form.get('window')} with the client area {form.get('client')}, "
+                         f"the X window is {seen.get('X')}") from None
 
 
 def controls(form):
@@ -260,7 +267,7 @@ def calculate_and_close():
         ui.calculate_the_rest(program.form)
 
         program.form.click(ui.BUTTON2)
-        ui.expect("exit code after Schließen", ui.wait_exit(process), 0)
+        ui.expect_clean_exit(process, "Schließen")
     return found, text_96
 
 
@@ -278,12 +285,14 @@ def doubled_at_192(layout_96, text_96):
         program = Program(process, window, scale=2)
         ui.calculate_typed_at_start(program.form)
         program.form.click(ui.BUTTON2)
-        ui.expect("exit code after Schließen at 192 dpi", ui.wait_exit(process), 0)
+        ui.expect_clean_exit(process, "Schließen at 192 dpi")
 
 
 def main():
     parent = os.path.dirname(os.path.abspath(SOURCE_PREFIX))
     prefix = tempfile.mkdtemp(prefix="wineprefix-e2e-", dir=parent)
+    # Every Wine command from here on, the server's end included, is the copy's.
+    os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all")
     try:
         # Hard links for the prefix's files, which nothing here changes; a copy of the
         # registry, which the run does change.
@@ -292,7 +301,6 @@ def main():
             if name.endswith(".reg"):
                 os.unlink(os.path.join(prefix, name))
                 shutil.copy2(os.path.join(SOURCE_PREFIX, name), os.path.join(prefix, name))
-        os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all")
 
         layout_96, text_96 = calculate_and_close()
         for how in ui.CLOSINGS:
