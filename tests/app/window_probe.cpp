@@ -42,7 +42,9 @@ void becomeDpiAware()
     if (const FARPROC found = user32Function("SetProcessDpiAwarenessContext")) {
         const auto set
             = reinterpret_cast<SetDpiAwarenessContext>(reinterpret_cast<void (*)()>(found));
-        // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, then _PER_MONITOR_AWARE.
+        // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, then _PER_MONITOR_AWARE: the API names
+        // these contexts by small negative numbers in a handle.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         if (set(reinterpret_cast<HANDLE>(-4)) || set(reinterpret_cast<HANDLE>(-3)))
             return;
     }
@@ -116,7 +118,8 @@ struct Search
 
 BOOL CALLBACK matchCaption(HWND window, LPARAM parameter)
 {
-    auto &search = *reinterpret_cast<Search *>(parameter);
+    // EnumWindows hands the search back in its integer parameter.
+    auto &search = *reinterpret_cast<Search *>(parameter); // NOLINT(performance-no-int-to-ptr)
     if (IsWindowVisible(window) && textOf(window) == search.caption)
         search.found.push_back(window);
     return TRUE;
