@@ -3,7 +3,7 @@
 #include "tests/support/ModalBoxes.h"
 #include "widgets/Application.h"
 
-#include <QtTest>
+#include <QTest>
 
 // QTEST_MAIN for suites whose forms call their handlers through the application object: the
 // same, with an Application in place of the plain QApplication and the modal-box watchdog on.

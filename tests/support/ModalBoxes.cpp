@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <QtTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -10,9 +10,10 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include <malloc.h>
 

@@ -10,9 +10,9 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <QtTest>
 
 #include <chrono>
 #include <cstdio>

@@ -10,10 +10,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTestEventList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtTest>
 
 #include <memory>
 #include <optional>
