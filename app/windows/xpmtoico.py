@@ -62,4 +62,5 @@ def main():
         target.write(directory + entry + image)
 
 
-main()
+if __name__ == "__main__":
+    main()

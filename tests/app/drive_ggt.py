@@ -7,13 +7,24 @@ id. GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10).
 
 Every wait polls with a deadline; nothing sleeps longer than the short pause that lets a click
 arrive before the keys that follow it, except a mouse button held down for its repeats.
+
+The run of ggt.exe under Wine (drive_ggt_wine.py) and the bell count (beeps.py) drive the window
+with the helpers and the cases here.
 """
 
+import contextlib
 import os
 import re
 import subprocess
 import sys
 import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "app", "windows"))
+import xpmtoico  # noqa: E402
+
+# The program's icon, as both programs carry it.
+ICON = os.path.join(HERE, "..", "..", "app", "resources", "ggt.xpm")
 
 GGT = sys.argv[1:]
 TIMEOUT = float(os.environ.get("GGT_E2E_TIMEOUT", "10"))
@@ -21,14 +32,45 @@ TIMEOUT = float(os.environ.get("GGT_E2E_TIMEOUT", "10"))
 SETTLE = 0.08
 
 FRAME = (192, 116, 471, 372)
-# Client-area centres of the controls the test uses.
-ZAHL_A = (24 + 40, 80 + 21)
-ZAHL_B = (264 + 40, 80 + 21)
-BUTTON1 = (160 + 68, 144 + 20)
-ERGEBNIS = (136 + 40, 208 + 21)
-BUTTON2 = (160 + 68, 264 + 20)
+# The controls as designed: kind, and left, top, width, height within the client area at 96
+# pixels per inch. Labels size themselves to their text.
+LAYOUT = {
+    "Label1": ("label", (40, 32, 391, 33)),
+    "Zahl_a": ("field", (24, 80, 177, 43)),
+    "Zahl_b": ("field", (264, 80, 177, 43)),
+    "Label2": ("label", (208, 88, 45, 33)),
+    "Button1": ("button", (160, 144, 137, 41)),
+    "Ergebnis": ("field", (136, 208, 193, 43)),
+    "Button2": ("button", (160, 264, 137, 41)),
+}
+
+
+def _inside(name, dx, dy):
+    left, top, _, _ = LAYOUT[name][1]
+    return (left + dx, top + dy)
+
+
+# Client-area points the test clicks: a field's text, left of its arrows; a button's middle.
+ZAHL_A = _inside("Zahl_a", 40, 21)
+ZAHL_B = _inside("Zahl_b", 40, 21)
+BUTTON1 = _inside("Button1", 68, 20)
+ERGEBNIS = _inside("Ergebnis", 40, 21)
+BUTTON2 = _inside("Button2", 68, 20)
 # The up arrow inside Zahl_a's right edge.
-ZAHL_A_UP = (24 + 177 - 10, 80 + 12)
+ZAHL_A_UP = _inside("Zahl_a", 177 - 10, 12)
+# Calculations through the window, (a, b, Ergebnis), in the order they run: the first pair is
+# typed at start, into the focused Zahl_a and after Tab into Zahl_b.
+CALCULATIONS = (
+    ("12", "-18", "-6"),
+    # Opposite values are the one case where a and b must not change places: the result takes
+    # the sign of b.
+    ("6", "-6", "-6"),
+    ("-6", "6", "6"),
+    ("2147483647", "-2147483647", "-2147483647"),
+)
+# The pair whose calculation overflows, and the text its error box shows.
+OVERFLOW = ("-2147483648", "-1")
+OVERFLOW_TEXT = "Ganzzahlüberlauf."
 # Long enough for the first repeat, 400 ms after the press, also under memcheck.
 HOLD = max(0.7, TIMEOUT / 30)
 
@@ -105,11 +147,15 @@ def clipboard():
                           text=True, timeout=5).stdout
 
 
-def read_field(window, field):
+def read_field(window, field, clipboard_seen=None):
+    """Copies the field's whole text through the clipboard. clipboard_seen, when given, waits
+    until the program has taken in the clipboard's new owner."""
     # Something else in the clipboard first, so that an old copy cannot pass for a new one.
     subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="(leer)", text=True,
                    check=True)
     poll("the clipboard to be cleared", lambda: clipboard() == "(leer)")
+    if clipboard_seen is not None:
+        clipboard_seen("(leer)")
     click(window, field)
     keys("ctrl+a", "ctrl+c")
     return poll("the copied text", lambda: clipboard() != "(leer)" and clipboard())
@@ -126,101 +172,176 @@ def start(*arguments):
     return process, window
 
 
-def wait_exit(process):
+def wait_exit(process, after=None):
     try:
         return process.wait(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
-        raise Failure("ggt did not end")
+        raise Failure("ggt did not end" + (f" after {after}" if after else ""))
+
+
+def expect_clean_exit(process, after):
+    expect(f"exit code after {after}", wait_exit(process, after), 0)
+
+
+@contextlib.contextmanager
+def ended(process):
+    """Ends the process, if a check has left it running."""
+    try:
+        yield process
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def xpm_argb(path):
+    """The XPM's pixels as _NET_WM_ICON gives them (ARGB, row by row); None for transparent."""
+    width, height, colours, pixels = xpmtoico.read_xpm(path)
+    argb = []
+    for row in pixels:
+        for key in row:
+            value = colours[key]
+            argb.append(None if value is None else 0xFF000000 | int(value[1:], 16))
+    return width, height, argb
+
+
+def check_icon(window):
+    """The window's icon, as the window manager gets it, is the program's XPM; returns how many
+    images the window offers."""
+    values = [int(n) for n in re.findall(r"\d+", run("xprop", "-id", window, "-notype", "32c",
+                                                     "_NET_WM_ICON").partition("=")[2])]
+    width, height, expected = xpm_argb(ICON)
+    expect("icon size", values[:2], [width, height])
+    pixels = values[2:2 + width * height]
+    expect("icon pixels", len(pixels), width * height)
+    for index, (actual, wanted) in enumerate(zip(pixels, expected)):
+        # A transparent pixel's colour is nobody's to see.
+        if (actual >> 24 != 0) if wanted is None else actual != wanted:
+            raise Failure(f"icon pixel {index % width},{index // width}: expected "
+                          f"{'transparent' if wanted is None else hex(wanted)}, got {hex(actual)}")
+    images = 0
+    while values:
+        images += 1
+        values = values[2 + values[0] * values[1]:]
+    return images
+
+
+class Form1:
+    """The main window as the checks work it: its X window, the factor its layout is drawn at,
+    and how to wait until the program has taken in a new clipboard."""
+
+    def __init__(self, window, scale=1, clipboard_seen=None):
+        self.window = window
+        self.scale = scale
+        self.clipboard_seen = clipboard_seen
+
+    def at(self, point):
+        return (point[0] * self.scale, point[1] * self.scale)
+
+    def click(self, point):
+        click(self.window, self.at(point))
+
+    def replace(self, field, text):
+        replace_text(self.window, self.at(field), text)
+
+    def read(self, field):
+        return read_field(self.window, self.at(field), self.clipboard_seen)
+
+
+def calculate_typed_at_start(form):
+    a, b, result = CALCULATIONS[0]
+    # At start the focus is in Zahl_a with its text selected: typing replaces it.
+    type_text(a)
+    keys("Tab")
+    type_text(b)
+    form.click(BUTTON1)
+    expect(f"Ergebnis for {a} and {b}", form.read(ERGEBNIS), result)
+    expect("Zahl_a", form.read(ZAHL_A), a)
+
+
+def calculate_the_overflow(form, error_box, check_box=None):
+    """After the calculation typed at start: the overflow's error box, found by error_box() and
+    looked at by check_box(box), closes with Return, and Ergebnis keeps its result."""
+    form.replace(ZAHL_A, OVERFLOW[0])
+    form.replace(ZAHL_B, OVERFLOW[1])
+    form.click(BUTTON1)
+    box = poll("the error box", error_box)
+    if check_box is not None:
+        check_box(box)
+    run("xdotool", "windowactivate", "--sync", box)
+    keys("Return")
+    poll("the error box to close", lambda: error_box() is None)
+    expect("Ergebnis after the overflow", form.read(ERGEBNIS), CALCULATIONS[0][2])
+
+
+def calculate_the_rest(form):
+    for a, b, result in CALCULATIONS[1:]:
+        form.replace(ZAHL_A, a)
+        form.replace(ZAHL_B, b)
+        form.click(BUTTON1)
+        expect(f"Ergebnis for {a} and {b}", form.read(ERGEBNIS), result)
+
+
+# The window manager's ways of closing a window; each ends the program with exit code 0.
+CLOSINGS = ("close box", "Alt+F4")
+
+
+def close_by_window_manager(how, process, window):
+    if how == "close box":
+        # The theme's close box sits at the right end of the title bar.
+        x, y, width, _ = poll("the window manager's frame", lambda: frame_geometry(window))
+        run("xdotool", "mousemove", str(x + width - 12), str(y + 10), "click", "1")
+    else:
+        run("xdotool", "windowactivate", "--sync", window)
+        keys("alt+F4")
+    expect_clean_exit(process, f"the {how}")
+
+
+def wait_for_frame(window):
+    # The window manager frames the window first; the client area then shrinks to fit.
+    poll("the frame at 192,116 with 471x372", lambda: frame_geometry(window) == FRAME, timeout=5)
 
 
 def calculate_and_close():
     # The program takes no arguments: Qt's own options must not rename or restyle the window.
     process, window = start("-qwindowtitle", "Hallo", "-reverse")
-    try:
-        # The window manager frames the window first; the client area then shrinks to fit.
-        poll("the frame at 192,116 with 471x372",
-             lambda: frame_geometry(window) == FRAME, timeout=5)
-
+    with ended(process):
+        wait_for_frame(window)
         expect("the icon text a taskbar shows",
                run("xprop", "-id", window, "-notype", "_NET_WM_ICON_NAME").strip(),
                '_NET_WM_ICON_NAME = "ggt"')
+        expect("icon images", check_icon(window), 1)
 
-        icon = [int(n) for n in re.findall(r"\d+", run("xprop", "-id", window, "-notype",
-                                                       "32c", "_NET_WM_ICON").partition("=")[2])]
-        expect("icon size", icon[:2], [32, 32])
-        expect("icon pixels", len(icon), 2 + 32 * 32)
-        if len(set(icon[2:])) > 16:
-            raise Failure(f"the icon has {len(set(icon[2:]))} colours")
-
-        # At start the focus is in Zahl_a with its text selected: typing replaces it.
-        type_text("12")
-        keys("Tab")
-        type_text("-18")
-        click(window, BUTTON1)
-        expect("Ergebnis for 12 and -18", read_field(window, ERGEBNIS), "-6")
-        expect("Zahl_a", read_field(window, ZAHL_A), "12")
-
-        replace_text(window, ZAHL_A, "-2147483648")
-        replace_text(window, ZAHL_B, "-1")
-        click(window, BUTTON1)
-        box = poll("the error box", lambda: find_window(process.pid, "ggt"))
-        run("xdotool", "windowactivate", "--sync", box)
-        keys("Return")
-        poll("the error box to close", lambda: find_window(process.pid, "ggt") is None)
-        expect("Ergebnis after the overflow", read_field(window, ERGEBNIS), "-6")
-
-        # Opposite values are the one case where a and b must not change places: the result
-        # takes the sign of b.
-        for a, b in (("6", "-6"), ("-6", "6"), ("2147483647", "-2147483647")):
-            replace_text(window, ZAHL_A, a)
-            replace_text(window, ZAHL_B, b)
-            click(window, BUTTON1)
-            expect(f"Ergebnis for {a} and {b}", read_field(window, ERGEBNIS), b)
+        form = Form1(window)
+        calculate_typed_at_start(form)
+        calculate_the_overflow(form, lambda: find_window(process.pid, "ggt"))
+        calculate_the_rest(form)
 
         # The second press of a double-click comes as a double-click: held, it repeats too.
-        replace_text(window, ZAHL_A, "0")
+        form.replace(ZAHL_A, "0")
         x, y, _, _ = client_geometry(window)
         run("xdotool", "mousemove", str(x + ZAHL_A_UP[0]), str(y + ZAHL_A_UP[1]),
             "click", "1", "mousedown", "1")
         time.sleep(HOLD)
         run("xdotool", "mouseup", "1")
         time.sleep(SETTLE)
-        stepped = int(read_field(window, ZAHL_A))
+        stepped = int(form.read(ZAHL_A))
         if stepped < 3:
             raise Failure(f"a double-click held on the up arrow stepped {stepped} times; "
                           "two are the clicks, the rest repeats")
 
-        click(window, BUTTON2)
-        expect("exit code after Schließen", wait_exit(process), 0)
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-
-
-def close_by_window_manager(how):
-    process, window = start()
-    try:
-        frame = poll("the frame", lambda: frame_geometry(window) == FRAME and FRAME, timeout=5)
-        if how == "close box":
-            # The theme's close box sits at the right end of the title bar.
-            x, y, width, _ = frame
-            run("xdotool", "mousemove", str(x + width - 12), str(y + 10), "click", "1")
-        else:
-            run("xdotool", "windowactivate", "--sync", window)
-            keys("alt+F4")
-        expect(f"exit code after the {how}", wait_exit(process), 0)
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        form.click(BUTTON2)
+        expect_clean_exit(process, "Schließen")
 
 
 def main():
     try:
         calculate_and_close()
-        close_by_window_manager("close box")
-        close_by_window_manager("Alt+F4")
+        for how in CLOSINGS:
+            process, window = start()
+            with ended(process):
+                wait_for_frame(window)
+                close_by_window_manager(how, process, window)
     except (Failure, subprocess.CalledProcessError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
