@@ -1,7 +1,7 @@
+#include "tests/support/BindClick.h"
 #include "tests/support/ModalBoxes.h"
 #include "widgets/ApplicationText.h"
 #include "widgets/qt/QtApplication.h"
-#include "tests/support/BindClick.h"
 #include "widgets/qt/QtText.h"
 
 #include <QCloseEvent>
