@@ -11,8 +11,11 @@ function(ggt_add_qtest)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
+    # Qt takes its own texts' language from LANGUAGE before LC_ALL: unset, they are English
+    # whatever the caller's desktop.
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        ENVIRONMENT_MODIFICATION "LANGUAGE=unset:"
         LABELS "${T_LABELS}"
         TIMEOUT ${T_TIMEOUT})
 endfunction()

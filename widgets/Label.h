@@ -8,8 +8,9 @@
 
 class Form;
 
-// A line of text on a form. It sizes itself to its text from the font's metrics; the designed
-// size gives way to that.
+// A line of text on a form. It sizes itself to its text as Windows does: its advance width, and
+// the height of the face's Windows ascent and descent, with the text on the baseline that
+// ascent gives. The designed size gives way to that.
 class Label : public Control
 {
 public:

@@ -34,6 +34,8 @@ private slots:
 
     void controls_data();
     void controls();
+    void labelBaseline_data();
+    void labelBaseline();
     void windowSettings();
     void outerSizeWithFrame();
     void outerSizeWithoutFrame();
@@ -108,8 +110,8 @@ void tst_Unit1::controls_data()
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<QString>("text");
 
-    // The labels' rows hold the designed size; their height follows the face's (27 px in the one
-    // the program carries).
+    // The labels size themselves to their text as Windows does, which gives the designed sizes:
+    // Tahoma's Windows line at 27 px is 33 px high (ascent 27, descent 6).
     QTest::newRow("Label1") << u"Label1"_s << QRect(40, 32, 391, 33) << 27
                             << u"größter gemeinsamer Teiler von:"_s;
     QTest::newRow("Zahl_a") << u"Zahl_a"_s << QRect(24, 80, 177, 43) << 27 << u"0"_s;
@@ -130,12 +132,7 @@ void tst_Unit1::controls()
     showForm();
     auto *widget = form()->findChild<QWidget *>(name);
     QVERIFY(widget);
-    QRect expected = geometry;
-    // A label sizes itself to its text, so its height is that of whichever Tahoma is found: a
-    // system face where there is one, else the one the program carries.
-    if (qobject_cast<QLabel *>(widget))
-        expected.setHeight(QFontMetrics(widget->font()).height());
-    QCOMPARE(QRect(widget->mapTo(form(), QPoint(0, 0)), widget->size()), expected);
+    QCOMPARE(QRect(widget->mapTo(form(), QPoint(0, 0)), widget->size()), geometry);
 
     const QFont font = widget->font();
     QCOMPARE(QFontInfo(font).family(), u"Tahoma"_s);
@@ -159,6 +156,46 @@ void tst_Unit1::controls()
         QCOMPARE(field->text(), text);
         QVERIFY(!field->isReadOnly());
     }
+}
+
+void tst_Unit1::labelBaseline_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("baseline");
+
+    // Where Windows puts it: Tahoma's Windows ascent at 27 px below the top. Qt's own line
+    // would put it at 21 (the face's typographic ascent), in a label 27 px high.
+    QTest::newRow("Label1") << u"Label1"_s << 27;
+    QTest::newRow("Label2") << u"Label2"_s << 27;
+}
+
+// Read from the drawing: below the baseline only descenders are inked, so the ink of a row
+// drops there to a small part of the fullest row's.
+void tst_Unit1::labelBaseline()
+{
+    QFETCH(QString, name);
+    QFETCH(int, baseline);
+
+    showForm();
+    auto *label = control<QLabel>(qPrintable(name));
+    QVERIFY(label);
+    const QImage image = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int background = qGray(image.pixel(image.width() - 1, image.height() - 1));
+    QList<int> inkPerRow;
+    for (int y = 0; y < image.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < background - 64 ? 1 : 0;
+        inkPerRow << ink;
+    }
+    const int fullest = *std::max_element(inkPerRow.begin(), inkPerRow.end());
+    QVERIFY(fullest > 0);
+    int lastFullRow = -1;
+    for (int y = 0; y < inkPerRow.size(); ++y) {
+        if (inkPerRow[y] * 4 >= fullest)
+            lastFullRow = y;
+    }
+    QCOMPARE(lastFullRow + 1, baseline);
 }
 
 void tst_Unit1::windowSettings()

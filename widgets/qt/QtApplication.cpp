@@ -4,7 +4,10 @@
 #include "widgets/qt/QtText.h"
 
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QWidget>
 
 #include <utility>
@@ -31,6 +34,23 @@ QtApplication::QtApplication(int &argc, char **argv)
     // The loop ends when the main window closes (see notify), never because some other window,
     // such as the error box, happened to be the last one visible.
     setQuitOnLastWindowClosed(false);
+    installToolkitTranslation();
+}
+
+// What Qt itself writes into the window (a field's context menu, the error box's button, the
+// names it gives assistive technology) comes in the desktop's languages, the first of them Qt
+// has a catalogue for; without one it stays English. The window's own texts are German and
+// are not translated.
+void QtApplication::installToolkitTranslation()
+{
+    auto *translator = new QTranslator(this);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
+    // A right-to-left catalogue would mirror the window; its German texts read left to right.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 QtApplication::~QtApplication()

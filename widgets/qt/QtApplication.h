@@ -63,6 +63,7 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
+    void installToolkitTranslation();
     // Shows the exception being handled; only to be called inside a catch block.
     void showCurrentException();
     void showErrorBox(const QString &text);

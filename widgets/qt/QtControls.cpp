@@ -157,10 +157,10 @@ Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &
              std::u16string_view caption)
     : Control(std::move(name)),
       m_peer(std::make_unique<Peer>(
-          Peer { new QLabel(fromUtf16(caption), owner.peer().widget.clientArea()) }))
+          Peer { new QtLabel(fromUtf16(caption), owner.peer().widget.clientArea()) }))
 {
     place(m_peer->widget, this->name(), designed, font);
-    QtForm::fitToText(m_peer->widget);
+    m_peer->widget->fitToText();
 }
 
 Label::~Label() = default;

@@ -4,9 +4,7 @@
 
 #include <QChildEvent>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -104,12 +102,6 @@ void QtForm::setOuterGeometry(const QRect &outer)
     move(outer.topLeft());
     resize(outer.size());
     fitClientToFrame();
-}
-
-void QtForm::fitToText(QLabel *label)
-{
-    const QFontMetrics metrics(label->font());
-    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }
 
 bool QtForm::event(QEvent *event)

@@ -4,7 +4,6 @@
 #include <QSize>
 #include <QWidget>
 
-class QLabel;
 class QScrollArea;
 
 // A top-level window whose controls sit at fixed pixel positions in its client area. When the
@@ -23,9 +22,6 @@ public:
     // title bar included. The frame is known only once the window system has drawn it; until then,
     // and where it draws none, the client area gets the whole size.
     void setOuterGeometry(const QRect &outer);
-
-    // Sizes a single-line label to its text: its advance width and the font's height.
-    static void fitToText(QLabel *label);
 
 protected:
     bool event(QEvent *event) override;

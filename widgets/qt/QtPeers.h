@@ -8,9 +8,8 @@
 #include "widgets/qt/QtApplication.h"
 #include "widgets/qt/QtForm.h"
 #include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtLabel.h"
 #include "widgets/qt/QtPushButton.h"
-
-#include <QLabel>
 
 // The Qt objects behind the form library's. A form owns its window, and the window its
 // controls' widgets, as Qt parents do; the controls only point at theirs.
@@ -28,7 +27,7 @@ struct Form::Peer
 
 struct Label::Peer
 {
-    QLabel *widget;
+    QtLabel *widget;
 };
 
 struct PushButton::Peer
@@ -50,7 +49,7 @@ inline QtForm *widgetOf(const Form &form)
     return &form.peer().widget;
 }
 
-inline QLabel *widgetOf(const Label &label)
+inline QtLabel *widgetOf(const Label &label)
 {
     return label.peer().widget;
 }

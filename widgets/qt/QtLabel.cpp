@@ -1,0 +1,58 @@
+#include "widgets/qt/QtLabel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRawFont>
+#include <QtEndian>
+
+namespace {
+
+// usWinAscent and usWinDescent, unsigned 16-bit each, in every version of the OS/2 table.
+constexpr qsizetype WinAscentOffset = 74;
+constexpr qsizetype WinDescentOffset = 76;
+
+} // namespace
+
+QtLabel::QtLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent), m_line(windowsLineMetrics(font()))
+{ }
+
+QtLabel::LineMetrics QtLabel::windowsLineMetrics(const QFont &font)
+{
+    const QRawFont face = QRawFont::fromFont(font);
+    const QByteArray os2 = face.isValid() ? face.fontTable("OS/2") : QByteArray();
+    if (os2.size() < WinDescentOffset + 2 || face.unitsPerEm() <= 0) {
+        const QFontMetrics metrics(font);
+        return { metrics.ascent(), metrics.descent() };
+    }
+    const auto winAscent = qFromBigEndian<quint16>(os2.constData() + WinAscentOffset);
+    const auto winDescent = qFromBigEndian<quint16>(os2.constData() + WinDescentOffset);
+    const qreal pixelsPerUnit = face.pixelSize() / face.unitsPerEm();
+    return { qRound(winAscent * pixelsPerUnit), qRound(winDescent * pixelsPerUnit) };
+}
+
+void QtLabel::fitToText()
+{
+    resize(QFontMetrics(font()).horizontalAdvance(text()), m_line.ascent + m_line.descent);
+}
+
+int QtLabel::baseline() const
+{
+    return m_line.ascent;
+}
+
+void QtLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_line = windowsLineMetrics(font());
+    QLabel::changeEvent(event);
+}
+
+void QtLabel::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(QPoint(0, baseline()), text());
+}
