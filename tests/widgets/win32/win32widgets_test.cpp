@@ -1263,6 +1263,16 @@ void CALLBACK runScript(HWND /*unused*/, UINT /*unused*/, UINT_PTR id, DWORD /*u
     script();
 }
 
+// Set when a run that should have ended by itself had to be ended for the test to go on.
+bool runEndedByTheTest = false;
+
+void CALLBACK endRun(HWND /*unused*/, UINT /*unused*/, UINT_PTR id, DWORD /*unused*/)
+{
+    KillTimer(nullptr, id);
+    runEndedByTheTest = true;
+    PostQuitMessage(0);
+}
+
 struct CloseRow
 {
     const char *name;
@@ -1279,8 +1289,17 @@ const CloseRow closeRows[] = {
           queueInput({ mouseEvent(MOUSEEVENTF_MOVE, at), mouseEvent(MOUSEEVENTF_LEFTDOWN),
                        mouseEvent(MOUSEEVENTF_LEFTUP) });
       } },
+    // What the window manager's close box sends; the system menu's Close sends the same.
     { "the close box",
       [](TestForm &form, HWND) { SendMessageW(form.peer().window, WM_SYSCOMMAND, SC_CLOSE, 0); } },
+    // The system menu opened from the keyboard; C picks its Close entry.
+    { "the system menu's Close",
+      [](TestForm &, HWND) {
+          std::vector<INPUT> keys = keyPress(VK_SPACE, Alt);
+          const std::vector<INPUT> entry = keyPress('C');
+          keys.insert(keys.end(), entry.begin(), entry.end());
+          queueInput(keys);
+      } },
     { "Alt+F4", [](TestForm &, HWND) { queueInput(keyPress(VK_F4, Alt)); } },
     { "the taskbar button's Close",
       [](TestForm &, HWND application) { PostMessageW(application, WM_CLOSE, 0, 0); } },
@@ -1300,7 +1319,11 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
         GetParam().close(*form, application.peer().window);
     };
     ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
+    runEndedByTheTest = false;
+    const UINT_PTR patience = SetTimer(nullptr, 0, patienceMs, endRun);
     EXPECT_EQ(application.run(), 0);
+    KillTimer(nullptr, patience);
+    EXPECT_FALSE(runEndedByTheTest) << "closing the form did not end the run";
     EXPECT_EQ(focus, zahlA()) << "the focus starts in the first field";
     EXPECT_EQ(selection, std::make_pair(DWORD { 0 }, DWORD { 1 })) << "with its 0 selected";
     EXPECT_TRUE(taskbarWindowShown);
