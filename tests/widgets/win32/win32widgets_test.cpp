@@ -1270,6 +1270,8 @@ void CALLBACK endRun(HWND /*unused*/, UINT /*unused*/, UINT_PTR id, DWORD /*unus
 {
     KillTimer(nullptr, id);
     runEndedByTheTest = true;
+    // A menu left open would take the quit message for its own loop.
+    EndMenu();
     PostQuitMessage(0);
 }
 
