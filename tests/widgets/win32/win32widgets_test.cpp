@@ -1123,8 +1123,8 @@ struct ErrorRow
     const char *name;
     std::function<void()> failure;
     const wchar_t *text;
-    // How the click comes.
-    bool byMouse;
+    // The key that clicks Button1, or none for a click of the mouse.
+    WORD key;
 };
 
 class ErrorBox : public Win32Widgets, public testing::WithParamInterface<ErrorRow>
@@ -1184,16 +1184,20 @@ LRESULT CALLBACK watchForBox(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(boxHook, code, wParam, lParam);
 }
 
+// A click by Space and by the mouse comes to the form as the button's notification, one by
+// Enter straight from the button's own keys: each way has its guard.
 const ErrorRow errorRows[] = {
     { "a message gets a full stop", [] { throw std::overflow_error("Ganzzahlüberlauf"); },
-      L"Ganzzahlüberlauf.", false },
-    { "by the keyboard too", [] { throw std::overflow_error("Ganzzahlüberlauf"); },
-      L"Ganzzahlüberlauf.", true },
+      L"Ganzzahlüberlauf.", VK_SPACE },
+    { "clicked by the mouse", [] { throw std::overflow_error("Ganzzahlüberlauf"); },
+      L"Ganzzahlüberlauf.", 0 },
+    { "clicked by Enter", [] { throw std::overflow_error("Ganzzahlüberlauf"); },
+      L"Ganzzahlüberlauf.", VK_RETURN },
     { "a message ending in ! keeps it", [] { throw std::runtime_error("Fehler!"); }, L"Fehler!",
-      false },
+      VK_SPACE },
     { "a full stop is not doubled", [] { throw std::runtime_error("Fehler."); }, L"Fehler.",
-      false },
-    { "an error that is no std::exception", [] { throw 42; }, nullptr, false },
+      VK_SPACE },
+    { "an error that is no std::exception", [] { throw 42; }, nullptr, VK_SPACE },
 };
 
 TEST_P(ErrorBox, ErrorInAHandlerShowsAModalStopBoxAndTheProgramRunsOn)
@@ -1204,11 +1208,11 @@ TEST_P(ErrorBox, ErrorInAHandlerShowsAModalStopBoxAndTheProgramRunsOn)
     boxHook = SetWindowsHookExW(WH_CBT, watchForBox, nullptr, GetCurrentThreadId());
     ASSERT_NE(boxHook, nullptr);
     form->Ergebnis->setValue(6);
-    if (row.byMouse) {
+    if (row.key == 0) {
         click(centreOf(button1()));
     } else {
         tabTo(button1());
-        press(VK_SPACE);
+        press(row.key);
     }
     UnhookWindowsHookEx(boxHook);
 
