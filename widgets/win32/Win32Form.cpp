@@ -110,7 +110,6 @@ void Form::Peer::applyDpi(int newDpi)
     dpi = newDpi;
     if (!fontFace.empty()) {
         HFONT made = Win32::createFont(fontFace, fontHeight, dpi);
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
         if (font != nullptr)
             DeleteObject(font);
         font = made;
@@ -321,6 +320,10 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_GETFONT:
+        // The form's own font, as a dialog box answers with its font; the system's window
+        // procedure keeps none.
+        return reinterpret_cast<LRESULT>(font);
     case WM_SIZE:
         updateScrollBars();
         return 0;

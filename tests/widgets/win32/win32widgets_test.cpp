@@ -1,0 +1,1341 @@
+// The Win32 toolkit driven as a user drives it: keys, characters and mouse buttons go through the
+// system's input queue (SendInput), timers fire as timers do, and what the tests read back is
+// what the windows report. Under Wine on a private X server in the Windows lane.
+#include "tests/support/TestRows.h"
+#include "widgets/ApplicationText.h"
+#include "widgets/Beep.h"
+#include "widgets/win32/Win32Peers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The form the tests drive, laid out as the program's window is.
+class TestForm : public Form
+{
+public:
+    TestForm() : Form("TestForm")
+    {
+        setCaption(u"Form1");
+        useButtonFaceColour();
+        setFont({ u"Tahoma", -11 });
+        Label1 = add<Label>("Label1", Bounds { 40, 32, 391, 33 }, Font { u"Tahoma", -27 },
+                            u"größter gemeinsamer Teiler von:");
+        Zahl_a
+            = add<IntegerSpinField>("Zahl_a", Bounds { 24, 80, 177, 43 }, Font { u"Tahoma", -27 });
+        Zahl_b
+            = add<IntegerSpinField>("Zahl_b", Bounds { 264, 80, 177, 43 }, Font { u"Tahoma", -27 });
+        Label2 = add<Label>("Label2", Bounds { 208, 88, 45, 33 }, Font { u"Tahoma", -27 }, u"und");
+        Button1 = add<PushButton>("Button1", Bounds { 160, 144, 137, 41 }, Font { u"Tahoma", -16 },
+                                  u"Berechnen");
+        Ergebnis = add<IntegerSpinField>("Ergebnis", Bounds { 136, 208, 193, 43 },
+                                         Font { u"Tahoma", -27 });
+        Button2 = add<PushButton>("Button2", Bounds { 160, 264, 137, 41 }, Font { u"Tahoma", -16 },
+                                  u"Schließen");
+        setTabOrder({ Zahl_a, Zahl_b, Button1, Ergebnis, Button2 });
+        Button1->setOnClick(this, &TestForm::Button1Click);
+        Button2->setOnClick(this, &TestForm::Button2Click);
+        setBounds({ 192, 116, 471, 372 });
+    }
+
+    void Button1Click(Control * /*Sender*/)
+    {
+        ++clicks;
+        if (failure)
+            failure();
+    }
+    void Button2Click(Control * /*Sender*/) { close(); }
+
+    Label *Label1;
+    IntegerSpinField *Zahl_a;
+    IntegerSpinField *Zahl_b;
+    Label *Label2;
+    PushButton *Button1;
+    IntegerSpinField *Ergebnis;
+    PushButton *Button2;
+    int clicks = 0;
+    // What Button1's handler throws after counting the click, if anything.
+    std::function<void()> failure;
+};
+
+// Waits for what the tests expect, never for a fixed time: ten seconds is far more than any
+// message takes on a loaded machine.
+constexpr ULONGLONG patienceMs = 10000;
+
+// Handles this thread's messages until done() holds; false if it has not within the patience.
+// seen looks at each message before it is dispatched. A quit message is left for the loop that
+// waits for it.
+bool handleMessagesUntil(const std::function<bool()> &done,
+                         const std::function<void(const MSG &)> &seen = {})
+{
+    const ULONGLONG deadline = GetTickCount64() + patienceMs;
+    for (;;) {
+        MSG message {};
+        while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return done();
+            }
+            if (seen)
+                seen(message);
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (done())
+            return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
+                                  QS_ALLINPUT);
+    }
+}
+
+// Handles the messages this thread has now, the window system's events among them, and
+// returns when there are none left.
+void handlePendingMessages()
+{
+    MSG message {};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool isExtendedKey(WORD key)
+{
+    switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_APPS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+INPUT keyEvent(WORD key, bool release)
+{
+    INPUT input {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (release ? KEYEVENTF_KEYUP : 0U)
+        | (isExtendedKey(key) ? static_cast<DWORD>(KEYEVENTF_EXTENDEDKEY) : 0U);
+    return input;
+}
+
+// A character as an input method types it: WM_CHAR carries it, whatever the keyboard layout.
+INPUT characterEvent(wchar_t character, bool release)
+{
+    INPUT input {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = character;
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0U);
+    return input;
+}
+
+INPUT mouseEvent(DWORD flags, POINT screen = {})
+{
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    if ((flags & MOUSEEVENTF_MOVE) != 0) {
+        // Absolute positions are in 65536ths of the screen, rounded up so that they map back
+        // to the same pixel.
+        const int width = GetSystemMetrics(SM_CXSCREEN);
+        const int height = GetSystemMetrics(SM_CYSCREEN);
+        input.mi.dx
+            = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width - 1) / width);
+        input.mi.dy
+            = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height - 1) / height);
+        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+    }
+    return input;
+}
+
+// A key no control here uses: sent after the others, its release, once handled, shows that
+// everything sent before it has been handled too.
+constexpr WORD markerKey = VK_F24;
+
+// Puts the inputs into the system's queue and handles messages until all have been handled.
+void deliver(std::vector<INPUT> inputs)
+{
+    inputs.push_back(keyEvent(markerKey, false));
+    inputs.push_back(keyEvent(markerKey, true));
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+              inputs.size());
+    bool markerSeen = false;
+    EXPECT_TRUE(handleMessagesUntil([&] { return markerSeen; },
+                                    [&](const MSG &message) {
+                                        if (message.message == WM_KEYUP
+                                            && message.wParam == markerKey)
+                                            markerSeen = true;
+                                    }))
+        << "the input did not come through";
+}
+
+enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+
+std::vector<INPUT> keyPress(WORD key, unsigned modifiers = None)
+{
+    const std::pair<unsigned, WORD> held[]
+        = { { Shift, VK_SHIFT }, { Ctrl, VK_CONTROL }, { Alt, VK_MENU } };
+    std::vector<INPUT> inputs;
+    for (const auto &[modifier, virtualKey] : held) {
+        if ((modifiers & modifier) != 0)
+            inputs.push_back(keyEvent(virtualKey, false));
+    }
+    inputs.push_back(keyEvent(key, false));
+    inputs.push_back(keyEvent(key, true));
+    for (const auto &[modifier, virtualKey] : held) {
+        if ((modifiers & modifier) != 0)
+            inputs.push_back(keyEvent(virtualKey, true));
+    }
+    return inputs;
+}
+
+// Puts the inputs into the queue and returns at once, for a loop of the code under test to handle.
+void queueInput(std::vector<INPUT> inputs)
+{
+    EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+              inputs.size());
+}
+
+void press(WORD key, unsigned modifiers = None)
+{
+    deliver(keyPress(key, modifiers));
+}
+
+POINT screenPoint(HWND window, POINT client)
+{
+    ClientToScreen(window, &client);
+    return client;
+}
+
+POINT centreOf(HWND window)
+{
+    RECT client {};
+    GetClientRect(window, &client);
+    return screenPoint(window, { client.right / 2, client.bottom / 2 });
+}
+
+void mouseDown(POINT screen)
+{
+    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTDOWN) });
+}
+
+void mouseMove(POINT screen)
+{
+    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen) });
+}
+
+void mouseUp(POINT screen)
+{
+    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTUP) });
+}
+
+void click(POINT screen)
+{
+    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTDOWN),
+              mouseEvent(MOUSEEVENTF_LEFTUP) });
+}
+
+std::wstring textOf(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[64] {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// Whether the tests run under Wine rather than on Windows itself.
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::pair<DWORD, DWORD> selectionOf(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return { start, end };
+}
+
+RECT windowRect(HWND window)
+{
+    RECT rect {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// Where a control lies in its parent's client area.
+RECT placeOf(HWND control)
+{
+    RECT rect = windowRect(control);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+LOGFONTW fontOf(HWND window)
+{
+    LOGFONTW font {};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    EXPECT_NE(handle, nullptr) << "no font set";
+    if (handle != nullptr)
+        GetObjectW(handle, sizeof font, &font);
+    return font;
+}
+
+void putOnClipboard(HWND owner, std::wstring_view text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    ASSERT_NE(memory, nullptr);
+    auto *target = static_cast<wchar_t *>(GlobalLock(memory));
+    std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
+    target[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+class Win32Widgets : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Beep::setListenerForTesting([this] { ++beeps; });
+        application.createForm(form);
+        ShowWindow(form->peer().window, SW_SHOWNORMAL);
+        SetForegroundWindow(form->peer().window);
+        ASSERT_TRUE(handleMessagesUntil([this] {
+            return GetForegroundWindow() == form->peer().window && GetFocus() == zahlA();
+        })) << "the form did not become the active window";
+    }
+
+    void TearDown() override { Beep::setListenerForTesting({}); }
+
+    HWND window() const { return form->peer().window; }
+    HWND zahlA() const { return form->Zahl_a->peer().window; }
+    HWND zahlB() const { return form->Zahl_b->peer().window; }
+    HWND ergebnis() const { return form->Ergebnis->peer().window; }
+    HWND button1() const { return form->Button1->peer().window; }
+    HWND button2() const { return form->Button2->peer().window; }
+    HWND upArrow() const { return form->Zahl_a->peer().upArrow; }
+    HWND downArrow() const { return form->Zahl_a->peer().downArrow; }
+
+    HWND byName(const std::string &name) const
+    {
+        const std::pair<const char *, HWND> windows[] = {
+            { "Zahl_a", zahlA() },      { "Zahl_b", zahlB() },    { "Button1", button1() },
+            { "Ergebnis", ergebnis() }, { "Button2", button2() },
+        };
+        for (const auto &[known, handle] : windows) {
+            if (name == known)
+                return handle;
+        }
+        ADD_FAILURE() << "no control " << name;
+        return nullptr;
+    }
+    std::string nameOf(HWND handle) const
+    {
+        for (const char *name : { "Zahl_a", "Zahl_b", "Button1", "Ergebnis", "Button2" }) {
+            if (byName(name) == handle)
+                return name;
+        }
+        return handle == nullptr ? "nothing" : "another window";
+    }
+
+    // The bottom right corner of all controls together, where they lie now.
+    POINT controlsEnd() const
+    {
+        POINT end { 0, 0 };
+        for (HWND control : { form->Label1->peer().window, zahlA(), zahlB(),
+                              form->Label2->peer().window, button1(), ergebnis(), button2() }) {
+            const RECT place = placeOf(control);
+            end = { std::max(end.x, place.right), std::max(end.y, place.bottom) };
+        }
+        return end;
+    }
+
+    // Puts the focus on a control by Tab, as a user would.
+    void tabTo(HWND control)
+    {
+        for (int round = 0; round < 5 && GetFocus() != control; ++round)
+            press(VK_TAB);
+        ASSERT_EQ(GetFocus(), control);
+    }
+
+    // Sets a field's text as the program does: no filter applies.
+    void enter(HWND field, std::wstring_view text)
+    {
+        SetWindowTextW(field, std::wstring(text).c_str());
+    }
+
+    int argc = 1;
+    char program[4] = "tst";
+    char *argv[2] = { program, nullptr };
+    Application application { argc, argv };
+    TestForm *form = nullptr;
+    int beeps = 0;
+};
+
+// --- The spin field ------------------------------------------------------------------------
+
+TEST_F(Win32Widgets, FieldReadsItsTextByTheRulesAndWritesDecimal)
+{
+    const struct
+    {
+        const wchar_t *text;
+        std::int32_t value;
+    } rows[] = { { L" 42", 42 },  { L"42 ", 0 },        { L"$2A", 42 },
+                 { L"0x2A", 42 }, { L"2147483648", 0 }, { L"-2147483648", -2147483647 - 1 },
+                 { L"abc", 0 },   { L"", 0 },           { L"$FFFFFFFF", -1 } };
+    for (const auto &row : rows) {
+        enter(zahlA(), row.text);
+        EXPECT_EQ(form->Zahl_a->value(), row.value) << testing::PrintToString(row.text);
+        EXPECT_EQ(textOf(zahlA()), row.text) << "reading changed the text";
+    }
+    form->Zahl_a->setValue(-2147483647 - 1);
+    EXPECT_EQ(textOf(zahlA()), L"-2147483648");
+    for (HWND field : { zahlB(), ergebnis() })
+        EXPECT_EQ(textOf(field), L"0") << "a field starts out showing 0";
+}
+
+struct TypingRow
+{
+    const char *name;
+    std::vector<INPUT> keys;
+    // The user's decimal separator while typing, or none to leave the locale's.
+    const wchar_t *separator;
+    const wchar_t *text;
+    int beeps;
+};
+
+class Typing : public Win32Widgets, public testing::WithParamInterface<TypingRow>
+{ };
+
+std::vector<INPUT> typed(std::wstring_view text)
+{
+    std::vector<INPUT> inputs;
+    for (const wchar_t character : text) {
+        inputs.push_back(characterEvent(character, false));
+        inputs.push_back(characterEvent(character, true));
+    }
+    return inputs;
+}
+
+// Typed at the end of "1" in Zahl_a.
+const TypingRow typingRows[] = {
+    { "digits pass", typed(L"09"), nullptr, L"109", 0 },
+    { "signs pass", typed(L"+-"), nullptr, L"1+-", 0 },
+    { "a letter is dropped with a beep", typed(L"a"), nullptr, L"1", 1 },
+    { "each dropped character beeps", typed(L"x2y"), nullptr, L"12", 2 },
+    { "a blank is dropped", typed(L" "), nullptr, L"1", 1 },
+    { "Enter is dropped with a beep", keyPress(VK_RETURN), nullptr, L"1", 1 },
+    { "Backspace, a control character, passes", keyPress(VK_BACK), nullptr, L"", 0 },
+    { "the locale's comma passes", typed(L",5"), L",", L"1,5", 0 },
+    { "a full stop is no comma", typed(L"."), L",", L"1", 1 },
+    { "the locale's full stop passes", typed(L"."), L".", L"1.", 0 },
+    { "a comma is no full stop", typed(L","), L".", L"1", 1 },
+    // U+1F600, a character beyond 16 bits, comes as two UTF-16 units: one beep for both.
+    { "a surrogate pair is dropped whole", typed(L"\U0001F600"), nullptr, L"1", 1 },
+};
+
+TEST_P(Typing, FiltersCharactersAndBeepsForDroppedOnes)
+{
+    const TypingRow &row = GetParam();
+    wchar_t saved[8] {};
+    if (row.separator != nullptr) {
+        ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 8), 0);
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, row.separator));
+    }
+    enter(zahlA(), L"1");
+    SendMessageW(zahlA(), EM_SETSEL, 1, 1);
+    deliver(row.keys);
+    if (row.separator != nullptr)
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
+    EXPECT_EQ(textOf(zahlA()), row.text);
+    EXPECT_EQ(beeps, row.beeps);
+    EXPECT_EQ(GetFocus(), zahlA());
+    EXPECT_EQ(form->clicks, 0) << "Enter in a field clicks no button: there is no default one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, Typing, testing::ValuesIn(typingRows), RowName());
+
+struct PasteRow
+{
+    const char *name;
+    std::vector<INPUT> keys;
+};
+
+class Pasting : public Win32Widgets, public testing::WithParamInterface<PasteRow>
+{ };
+
+const PasteRow pasteRows[] = {
+    { "Ctrl+V", keyPress('V', Ctrl) },
+    { "Shift+Insert", keyPress(VK_INSERT, Shift) },
+    // The edit box's own context menu, opened from the keyboard; P picks its Paste entry.
+    { "the context menu's Paste",
+      [] {
+          std::vector<INPUT> keys = keyPress(VK_APPS);
+          const std::vector<INPUT> entry = keyPress('P');
+          keys.insert(keys.end(), entry.begin(), entry.end());
+          return keys;
+      }() },
+};
+
+TEST_P(Pasting, PastedTextIsNotFiltered)
+{
+    putOnClipboard(window(), L" $2A x");
+    enter(zahlA(), L"");
+    deliver(GetParam().keys);
+    EXPECT_EQ(textOf(zahlA()), L" $2A x");
+    EXPECT_EQ(beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, Pasting, testing::ValuesIn(pasteRows), RowName());
+
+struct StepRow
+{
+    const char *name;
+    const wchar_t *text;
+    WORD key;
+    const wchar_t *stepped;
+};
+
+class Stepping : public Win32Widgets, public testing::WithParamInterface<StepRow>
+{ };
+
+const StepRow stepRows[] = {
+    { "Up adds one", L"5", VK_UP, L"6" },
+    { "Down takes one", L"5", VK_DOWN, L"4" },
+    { "Up from the highest wraps to the lowest", L"2147483647", VK_UP, L"-2147483648" },
+    { "Down from the lowest wraps to the highest", L"-2147483648", VK_DOWN, L"2147483647" },
+    { "letters step up from 0", L"abc", VK_UP, L"1" },
+    { "letters step down from 0", L"abc", VK_DOWN, L"-1" },
+    { "hexadecimal steps as its value", L"$2A", VK_UP, L"43" },
+};
+
+TEST_P(Stepping, UpAndDownKeysStepTheValueAndWrap)
+{
+    const StepRow &row = GetParam();
+    enter(zahlA(), row.text);
+    press(row.key);
+    EXPECT_EQ(textOf(zahlA()), row.stepped);
+    EXPECT_EQ(GetFocus(), zahlA()) << "in a field the arrow keys step, they do not move the focus";
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, Stepping, testing::ValuesIn(stepRows), RowName());
+
+TEST_F(Win32Widgets, ArrowButtonsLieInsideTheFieldsRightEdgeUpAboveDown)
+{
+    RECT field {};
+    GetClientRect(zahlA(), &field);
+    MapWindowPoints(zahlA(), nullptr, reinterpret_cast<POINT *>(&field), 2);
+    const RECT up = windowRect(upArrow());
+    const RECT down = windowRect(downArrow());
+    EXPECT_EQ(up.right, field.right);
+    EXPECT_EQ(down.right, field.right);
+    EXPECT_EQ(up.top, field.top);
+    EXPECT_EQ(up.bottom, down.top);
+    EXPECT_EQ(down.bottom, field.bottom);
+    EXPECT_GT(up.left, field.left);
+    // The pointer over them finds the arrows, not the edit box beneath.
+    EXPECT_EQ(WindowFromPoint(centreOf(upArrow())), upArrow());
+    EXPECT_EQ(WindowFromPoint(centreOf(downArrow())), downArrow());
+}
+
+TEST_F(Win32Widgets, ArrowPressFocusesTheFieldAndTheReleaseOverItSteps)
+{
+    tabTo(zahlB());
+    enter(zahlA(), L"5");
+    mouseDown(centreOf(upArrow()));
+    EXPECT_EQ(GetFocus(), zahlA()) << "the press moves the focus first";
+    EXPECT_EQ(selectionOf(zahlA()), std::make_pair(DWORD { 0 }, DWORD { 1 }))
+        << "a press on an arrow is no press on the text: the text is selected";
+    EXPECT_EQ(textOf(zahlA()), L"5") << "the press alone does not step";
+    mouseUp(centreOf(upArrow()));
+    EXPECT_EQ(textOf(zahlA()), L"6");
+
+    click(centreOf(downArrow()));
+    EXPECT_EQ(textOf(zahlA()), L"5");
+
+    mouseDown(centreOf(downArrow()));
+    mouseMove(centreOf(button1()));
+    mouseUp(centreOf(button1()));
+    EXPECT_EQ(textOf(zahlA()), L"5") << "released away from the arrow: no step";
+    EXPECT_EQ(form->clicks, 0);
+}
+
+TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
+{
+    enter(zahlA(), L"0");
+    const IntegerSpinField::Peer &field = form->Zahl_a->peer();
+    std::vector<DWORD> stepTimes;
+    DWORD pressTime = 0;
+    // The repeat timer's messages, as the thread takes them from its queue.
+    int ticks = 0;
+    const auto watch = [&](const MSG &message) {
+        if (message.hwnd == upArrow() && message.message == WM_LBUTTONDOWN)
+            pressTime = message.time;
+        if (message.hwnd == upArrow() && message.message == WM_TIMER
+            && message.wParam == IntegerSpinField::Peer::RepeatTimer) {
+            ++ticks;
+            stepTimes.push_back(message.time);
+        }
+    };
+    const POINT over = centreOf(upArrow());
+    ASSERT_EQ(SendInput(2,
+                        std::vector<INPUT> { mouseEvent(MOUSEEVENTF_MOVE, over),
+                                             mouseEvent(MOUSEEVENTF_LEFTDOWN) }
+                            .data(),
+                        sizeof(INPUT)),
+              2U);
+    ASSERT_TRUE(handleMessagesUntil([&] { return pressTime != 0; }, watch));
+    EXPECT_EQ(field.repeatElapse, IntegerSpinField::RepeatDelayMs) << "the first wait";
+    EXPECT_EQ(IntegerSpinField::RepeatDelayMs, 400);
+    EXPECT_EQ(IntegerSpinField::RepeatIntervalMs, 100);
+
+    ASSERT_TRUE(handleMessagesUntil([&] { return textOf(zahlA()) == L"1"; }, watch))
+        << "held, the arrow did not repeat";
+    EXPECT_EQ(field.repeatElapse, IntegerSpinField::RepeatIntervalMs) << "the waits after it";
+    ASSERT_TRUE(handleMessagesUntil([&] { return textOf(zahlA()) == L"3"; }, watch));
+    // Timers never fire early: a timer shorter than the rule's would show here. (How late
+    // they fire depends on the machine's load, so no upper bound is checked.)
+    ASSERT_GE(stepTimes.size(), 3U);
+    EXPECT_GE(stepTimes[0] - pressTime, 400U - 16U);
+    EXPECT_GE(stepTimes[1] - stepTimes[0], 100U - 16U);
+    EXPECT_GE(stepTimes[2] - stepTimes[1], 100U - 16U);
+
+    // Off the arrow the timer goes on, but the steps wait for the pointer to come back.
+    mouseMove(centreOf(button1()));
+    const std::wstring before = textOf(zahlA());
+    const int ticksBefore = ticks;
+    ASSERT_TRUE(handleMessagesUntil([&] { return ticks >= ticksBefore + 2; }, watch));
+    EXPECT_EQ(textOf(zahlA()), before) << "the pointer off the arrow: no step";
+    mouseMove(over);
+    const int ticksBack = ticks;
+    ASSERT_TRUE(handleMessagesUntil([&] { return ticks >= ticksBack + 2; }, watch));
+    EXPECT_NE(textOf(zahlA()), before) << "back over the arrow, the repeat goes on";
+
+    mouseUp(over);
+    EXPECT_EQ(field.repeatElapse, 0) << "the release stops the timer";
+    const std::wstring released = textOf(zahlA());
+    // A timer of another window's, at the repeat's own pace, shows time passing.
+    const UINT_PTR clock = SetTimer(window(), 77, IntegerSpinField::RepeatIntervalMs, nullptr);
+    int clockTicks = 0;
+    const int ticksAfter = ticks;
+    handleMessagesUntil([&] { return clockTicks >= 3; },
+                        [&](const MSG &message) {
+                            watch(message);
+                            if (message.message == WM_TIMER && message.wParam == 77)
+                                ++clockTicks;
+                        });
+    KillTimer(window(), clock);
+    EXPECT_EQ(ticks, ticksAfter) << "the repeat timer runs on after the release";
+    EXPECT_EQ(textOf(zahlA()), released);
+}
+
+struct FocusRow
+{
+    const char *name;
+    // How the focus comes to Zahl_a, from Zahl_b.
+    std::function<void(HWND field, HWND up)> bring;
+    bool selected;
+};
+
+class Focusing : public Win32Widgets, public testing::WithParamInterface<FocusRow>
+{ };
+
+const FocusRow focusRows[] = {
+    { "Shift+Tab selects all", [](HWND, HWND) { press(VK_TAB, Shift); }, true },
+    { "the program's SetFocus selects all", [](HWND field, HWND) { SetFocus(field); }, true },
+    { "a press on an arrow selects all",
+      [](HWND, HWND up) {
+          mouseDown(centreOf(up));
+          // Released away from the arrow, so that no step rewrites the text.
+          mouseUp({ 0, 0 });
+      },
+      true },
+    { "a press on the text places the caret",
+      [](HWND field, HWND) {
+          RECT client {};
+          GetClientRect(field, &client);
+          click(screenPoint(field, { 4, client.bottom / 2 }));
+      },
+      false },
+};
+
+TEST_P(Focusing, FocusSelectsTheWholeTextExceptFromAPressOnIt)
+{
+    enter(zahlA(), L"1234");
+    press(VK_TAB);
+    ASSERT_EQ(GetFocus(), zahlB());
+    EXPECT_EQ(textOf(zahlA()), L"1234") << "losing the focus leaves the text";
+
+    GetParam().bring(zahlA(), upArrow());
+    EXPECT_EQ(GetFocus(), zahlA());
+    const auto [start, end] = selectionOf(zahlA());
+    if (GetParam().selected) {
+        EXPECT_EQ(start, 0U);
+        EXPECT_EQ(end, 4U);
+    } else {
+        EXPECT_EQ(start, end) << "nothing selected";
+        EXPECT_LT(end, 4U) << "the caret where the press was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, Focusing, testing::ValuesIn(focusRows), RowName());
+
+TEST_F(Win32Widgets, FieldHasNoLengthLimit)
+{
+    const std::wstring longText(40000, L'7');
+    putOnClipboard(window(), longText);
+    enter(zahlA(), L"");
+    press('V', Ctrl);
+    EXPECT_EQ(textOf(zahlA()).size(), longText.size());
+}
+
+// --- Keys on the form and its buttons --------------------------------------------------------
+
+struct TabRow
+{
+    const char *name;
+    unsigned modifiers;
+    std::vector<const char *> visited;
+};
+
+class TabOrder : public Win32Widgets, public testing::WithParamInterface<TabRow>
+{ };
+
+const TabRow tabRows[] = {
+    { "Tab cycles forwards",
+      None,
+      { "Zahl_b", "Button1", "Ergebnis", "Button2", "Zahl_a", "Zahl_b" } },
+    { "Shift+Tab cycles backwards",
+      Shift,
+      { "Button2", "Ergebnis", "Button1", "Zahl_b", "Zahl_a", "Button2" } },
+    { "Ctrl+Tab stays", Ctrl, { "Zahl_a", "Zahl_a" } },
+    { "Ctrl+Shift+Tab stays", Ctrl | Shift, { "Zahl_a" } },
+    { "Alt+Tab stays", Alt, { "Zahl_a" } },
+};
+
+TEST_P(TabOrder, TabMovesTheFocusThroughTheTabOrder)
+{
+    for (const char *expected : GetParam().visited) {
+        press(VK_TAB, GetParam().modifiers);
+        EXPECT_EQ(nameOf(GetFocus()), expected);
+    }
+    for (HWND field : { zahlA(), zahlB(), ergebnis() })
+        EXPECT_EQ(textOf(field), L"0") << "no tab character typed";
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(form->clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, TabOrder, testing::ValuesIn(tabRows), RowName());
+
+struct ButtonKeyRow
+{
+    const char *name;
+    const char *from;
+    WORD key;
+    unsigned modifiers;
+    const char *focus;
+    int clicks;
+};
+
+class ButtonKeys : public Win32Widgets, public testing::WithParamInterface<ButtonKeyRow>
+{ };
+
+const ButtonKeyRow buttonKeyRows[] = {
+    { "Right moves forwards", "Button1", VK_RIGHT, None, "Ergebnis", 0 },
+    { "Down moves forwards", "Button1", VK_DOWN, None, "Ergebnis", 0 },
+    { "Left moves backwards", "Button1", VK_LEFT, None, "Zahl_b", 0 },
+    { "Up moves backwards", "Button1", VK_UP, None, "Zahl_b", 0 },
+    { "Ctrl+Right moves forwards too", "Button1", VK_RIGHT, Ctrl, "Ergebnis", 0 },
+    { "Right from the last control wraps", "Button2", VK_RIGHT, None, "Zahl_a", 0 },
+    { "Up from the last control", "Button2", VK_UP, None, "Ergebnis", 0 },
+    { "Space clicks", "Button1", VK_SPACE, None, "Button1", 1 },
+    { "Enter clicks", "Button1", VK_RETURN, None, "Button1", 1 },
+    { "Shift+Enter does nothing", "Button1", VK_RETURN, Shift, "Button1", 0 },
+    { "Ctrl+Enter does nothing", "Button1", VK_RETURN, Ctrl, "Button1", 0 },
+    { "Alt+Enter does nothing", "Button1", VK_RETURN, Alt, "Button1", 0 },
+    { "Tab moves on", "Button1", VK_TAB, None, "Ergebnis", 0 },
+};
+
+TEST_P(ButtonKeys, ArrowKeysMoveTheFocusAndSpaceOrEnterClicks)
+{
+    const ButtonKeyRow &row = GetParam();
+    tabTo(byName(row.from));
+    press(row.key, row.modifiers);
+    EXPECT_EQ(nameOf(GetFocus()), row.focus);
+    EXPECT_EQ(form->clicks, row.clicks);
+    for (HWND field : { zahlA(), zahlB(), ergebnis() })
+        EXPECT_EQ(textOf(field), L"0") << "an arrow key on a button steps no field";
+    EXPECT_EQ(beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, ButtonKeys, testing::ValuesIn(buttonKeyRows), RowName());
+
+TEST_F(Win32Widgets, MouseClickOnAButtonClicksIt)
+{
+    click(centreOf(button1()));
+    EXPECT_EQ(form->clicks, 1);
+    EXPECT_EQ(GetFocus(), button1());
+}
+
+TEST_F(Win32Widgets, NoButtonIsTheDefaultOne)
+{
+    for (HWND button : { button1(), button2() }) {
+        const auto style = static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE));
+        EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON)) << nameOf(button);
+    }
+    // Escape closes nothing: there is no cancel button either.
+    press(VK_ESCAPE);
+    EXPECT_TRUE(IsWindowVisible(window()));
+    EXPECT_EQ(form->clicks, 0);
+}
+
+// --- The window ------------------------------------------------------------------------------
+
+TEST_F(Win32Widgets, WindowHasItsCaptionFrameAndOuterBounds)
+{
+    EXPECT_EQ(textOf(window()), L"Form1");
+    const auto style = static_cast<DWORD>(GetWindowLongW(window(), GWL_STYLE));
+    for (const DWORD bit : { DWORD { WS_CAPTION }, DWORD { WS_SYSMENU }, DWORD { WS_THICKFRAME },
+                             DWORD { WS_MINIMIZEBOX }, DWORD { WS_MAXIMIZEBOX } })
+        EXPECT_EQ(style & bit, bit) << std::hex << "style bit 0x" << bit;
+    EXPECT_EQ(GetMenu(window()), nullptr);
+    if (Win32::dpiOf(window()) != 96)
+        GTEST_SKIP() << "the layout is given at 96 pixels per inch";
+    const RECT outer = windowRect(window());
+    EXPECT_EQ(outer.left, 192);
+    EXPECT_EQ(outer.top, 116);
+    EXPECT_EQ(outer.right - outer.left, 471);
+    EXPECT_EQ(outer.bottom - outer.top, 372);
+}
+
+TEST_F(Win32Widgets, ClientAreaHasTheButtonFaceColour)
+{
+    // Painted into a bitmap of its own, the client area away from every control.
+    RECT client {};
+    GetClientRect(window(), &client);
+    HDC screen = GetDC(window());
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    SendMessageW(window(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    const COLORREF corner = GetPixel(memory, 4, 4);
+    const COLORREF between = GetPixel(memory, 220, 70);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window(), screen);
+    ASSERT_NE(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOW))
+        << "the two colours must differ to tell which one is painted";
+    EXPECT_EQ(corner, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(between, GetSysColor(COLOR_BTNFACE));
+}
+
+struct ControlRow
+{
+    const char *name;
+    RECT place;
+    int fontHeight;
+    const wchar_t *text;
+    // Where the control ends on the right under Wine, if not where it does on Windows.
+    LONG wineRight = 0;
+};
+
+class Controls : public Win32Widgets, public testing::WithParamInterface<ControlRow>
+{
+protected:
+    HWND controlWindow(const std::string &name) const
+    {
+        if (name == "Label1")
+            return form->Label1->peer().window;
+        if (name == "Label2")
+            return form->Label2->peer().window;
+        return byName(name);
+    }
+};
+
+// The labels' places hold their designed size, which Tahoma's metrics give them. Wine has a
+// Tahoma of its own (Debian's fonts-wine), a few glyphs of which are wider than Windows': there
+// the long label measures 405 pixels wide, not 391; its height and "und" are as on Windows.
+const ControlRow controlRows[] = {
+    { "Label1", { 40, 32, 431, 65 }, -27, L"größter gemeinsamer Teiler von:", 445 },
+    { "Zahl_a", { 24, 80, 201, 123 }, -27, L"0" },
+    { "Label2", { 208, 88, 253, 121 }, -27, L"und" },
+    { "Zahl_b", { 264, 80, 441, 123 }, -27, L"0" },
+    { "Button1", { 160, 144, 297, 185 }, -16, L"Berechnen" },
+    { "Ergebnis", { 136, 208, 329, 251 }, -27, L"0" },
+    { "Button2", { 160, 264, 297, 305 }, -16, L"Schließen" },
+};
+
+TEST_P(Controls, ControlsHaveTheirPlacesTextsAndFonts)
+{
+    const ControlRow &row = GetParam();
+    const HWND control = controlWindow(row.name);
+    EXPECT_EQ(textOf(control), row.text);
+    const LOGFONTW font = fontOf(control);
+    EXPECT_EQ(font.lfHeight, row.fontHeight);
+    EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+    EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+    EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+    if (Win32::dpiOf(window()) != 96)
+        GTEST_SKIP() << "the layout is given at 96 pixels per inch";
+    const RECT place = placeOf(control);
+    EXPECT_EQ(place.left, row.place.left);
+    EXPECT_EQ(place.top, row.place.top);
+    EXPECT_EQ(place.right, row.wineRight != 0 && underWine() ? row.wineRight : row.place.right);
+    EXPECT_EQ(place.bottom, row.place.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, Controls, testing::ValuesIn(controlRows), RowName());
+
+TEST_F(Win32Widgets, FormFontIsTahoma11)
+{
+    const LOGFONTW font = fontOf(window());
+    EXPECT_EQ(font.lfHeight, -11);
+    EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+    EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+}
+
+TEST_F(Win32Widgets, LabelsSizeThemselvesToTheirText)
+{
+    // The same labels with other texts: their size follows the text, not the designed bounds.
+    const HWND label = form->Label2->peer().window;
+    const RECT designed = placeOf(label);
+    HDC context = GetDC(label);
+    const HGDIOBJ previous = SelectObject(context, form->Label2->peer().font);
+    SIZE text {};
+    GetTextExtentPoint32W(context, L"und", 3, &text);
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(context, &metrics);
+    SelectObject(context, previous);
+    ReleaseDC(label, context);
+    EXPECT_EQ(designed.right - designed.left, text.cx);
+    EXPECT_EQ(designed.bottom - designed.top, metrics.tmHeight);
+    const auto style = static_cast<DWORD>(GetWindowLongW(label, GWL_STYLE));
+    EXPECT_EQ(style & SS_NOPREFIX, static_cast<DWORD>(SS_NOPREFIX)) << "no accelerator marks";
+}
+
+struct ScrollRow
+{
+    const char *name;
+    // The client area's size less the controls' extent (441 by 305 on Windows; the long
+    // label's width in Wine's Tahoma makes it wider there).
+    SIZE beyond;
+    bool horizontal;
+    bool vertical;
+};
+
+class AutoScroll : public Win32Widgets, public testing::WithParamInterface<ScrollRow>
+{ };
+
+const ScrollRow scrollRows[] = {
+    { "the extent exactly fits", { 0, 0 }, false, false },
+    { "one pixel too narrow, room for the bar below", { -1, 35 }, true, false },
+    { "one pixel too low, room for the bar beside", { 39, -1 }, false, true },
+    { "too narrow, and the bar takes the room below", { -1, 5 }, true, true },
+    { "much smaller", { -241, -155 }, true, true },
+};
+
+TEST_P(AutoScroll, ScrollBarsAppearWhenTheClientAreaIsSmallerThanTheControls)
+{
+    if (Win32::dpiOf(window()) != 96)
+        GTEST_SKIP() << "the controls' extent is given at 96 pixels per inch";
+    const ScrollRow &row = GetParam();
+    const auto bars = [this] {
+        const auto style = static_cast<DWORD>(GetWindowLongW(window(), GWL_STYLE));
+        return std::make_pair((style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0);
+    };
+    EXPECT_EQ(bars(), std::make_pair(false, false)) << "at the designed size all fits";
+    const POINT extent = controlsEnd();
+    if (!underWine()) {
+        EXPECT_EQ(extent.x, 441);
+    }
+    EXPECT_EQ(extent.y, 305);
+
+    // The outer size for the client area without scroll bars.
+    RECT frame { 0, 0, extent.x + row.beyond.cx, extent.y + row.beyond.cy };
+    AdjustWindowRectEx(&frame,
+                       static_cast<DWORD>(GetWindowLongW(window(), GWL_STYLE))
+                           & ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL),
+                       FALSE, 0);
+    SetWindowPos(window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    handlePendingMessages();
+    EXPECT_EQ(bars(), std::make_pair(row.horizontal, row.vertical));
+
+    // What scrolls is the controls, to the end and no further.
+    SendMessageW(window(), WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(window(), WM_HSCROLL, SB_BOTTOM, 0);
+    handlePendingMessages();
+    const POINT scrolledEnd = controlsEnd();
+    RECT client {};
+    GetClientRect(window(), &client);
+    EXPECT_EQ(scrolledEnd.y, row.vertical ? client.bottom : extent.y)
+        << "scrolled to the bottom, the lowest control ends there";
+    EXPECT_EQ(scrolledEnd.x, row.horizontal ? client.right : extent.x)
+        << "scrolled to the right, the widest control ends there";
+    // The arrows go with their field.
+    EXPECT_EQ(windowRect(form->Zahl_b->peer().upArrow).right, [&] {
+        RECT inner {};
+        GetClientRect(zahlB(), &inner);
+        MapWindowPoints(zahlB(), nullptr, reinterpret_cast<POINT *>(&inner), 2);
+        return inner.right;
+    }());
+
+    // Back at the designed size, all fits again and nothing is scrolled.
+    SetWindowPos(window(), nullptr, 0, 0, 471, 372, SWP_NOMOVE | SWP_NOZORDER);
+    handlePendingMessages();
+    EXPECT_EQ(bars(), std::make_pair(false, false));
+    EXPECT_EQ(placeOf(button2()).top, 264);
+    EXPECT_EQ(placeOf(zahlB()).left, 264);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, AutoScroll, testing::ValuesIn(scrollRows), RowName());
+
+TEST_F(Win32Widgets, FocusOnAControlOutOfSightScrollsItIntoView)
+{
+    SetWindowPos(window(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    handlePendingMessages();
+    press(VK_TAB, Shift);
+    ASSERT_EQ(GetFocus(), button2());
+    RECT client {};
+    GetClientRect(window(), &client);
+    const RECT place = placeOf(button2());
+    EXPECT_GE(place.top, 0);
+    EXPECT_LE(place.bottom, client.bottom);
+}
+
+struct DpiRow
+{
+    const char *name;
+    int dpi;
+    RECT zahlB;
+    RECT button1;
+    // The fonts' heights: the labels' and fields', the buttons', the form's.
+    int fieldFont;
+    int buttonFont;
+    int formFont;
+};
+
+class PixelDensity : public Win32Widgets, public testing::WithParamInterface<DpiRow>
+{ };
+
+const DpiRow dpiRows[] = {
+    { "96 is the layout exactly",
+      96,
+      { 264, 80, 441, 123 },
+      { 160, 144, 297, 185 },
+      -27,
+      -16,
+      -11 },
+    { "144 is half as large again",
+      144,
+      { 396, 120, 662, 185 },
+      { 240, 216, 446, 278 },
+      -41,
+      -24,
+      -17 },
+    { "192 is twice as large", 192, { 528, 160, 882, 246 }, { 320, 288, 594, 370 }, -54, -32, -22 },
+};
+
+// Windows tells a window of a per-monitor aware program that its density changes when it moves
+// to another monitor; Wine has one density for every screen and never does, so the tests send
+// the message as Windows would.
+TEST_P(PixelDensity, LayoutAndFontsScaleWithTheWindowsDensity)
+{
+    const DpiRow &row = GetParam();
+    const RECT outer = windowRect(window());
+    RECT suggested { outer.left, outer.top, outer.left + Win32::scaled(471, row.dpi),
+                     outer.top + Win32::scaled(372, row.dpi) };
+    SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(row.dpi, row.dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    handlePendingMessages();
+    const auto expectPlace = [](HWND control, const RECT &expected) {
+        const RECT place = placeOf(control);
+        EXPECT_EQ(place.left, expected.left);
+        EXPECT_EQ(place.top, expected.top);
+        EXPECT_EQ(place.right, expected.right);
+        EXPECT_EQ(place.bottom, expected.bottom);
+    };
+    expectPlace(zahlB(), row.zahlB);
+    expectPlace(button1(), row.button1);
+    EXPECT_EQ(fontOf(zahlB()).lfHeight, row.fieldFont);
+    EXPECT_EQ(fontOf(form->Label1->peer().window).lfHeight, row.fieldFont);
+    EXPECT_EQ(fontOf(button1()).lfHeight, row.buttonFont);
+    EXPECT_EQ(fontOf(window()).lfHeight, row.formFont);
+    // The label measures its text in the scaled font.
+    const RECT label = placeOf(form->Label2->peer().window);
+    EXPECT_EQ(label.left, Win32::scaled(208, row.dpi));
+    EXPECT_GT(label.bottom - label.top, -row.fieldFont);
+    // The window takes the size Windows suggests for the new density.
+    const RECT scaledOuter = windowRect(window());
+    EXPECT_EQ(scaledOuter.right - scaledOuter.left, suggested.right - suggested.left);
+    EXPECT_EQ(scaledOuter.bottom - scaledOuter.top, suggested.bottom - suggested.top);
+    // The arrows scale with their field.
+    const RECT up = windowRect(form->Zahl_b->peer().upArrow);
+    EXPECT_EQ(up.right - up.left, Win32::scaled(IntegerSpinField::Peer::ArrowWidth, row.dpi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, PixelDensity, testing::ValuesIn(dpiRows), RowName());
+
+// --- The application object ------------------------------------------------------------------
+
+struct ErrorRow
+{
+    const char *name;
+    std::function<void()> failure;
+    const wchar_t *text;
+    // The key that clicks Button1, or none for a click of the mouse.
+    WORD key;
+};
+
+class ErrorBox : public Win32Widgets, public testing::WithParamInterface<ErrorRow>
+{ };
+
+// What the box showed, read while it was on the screen; the hook then closes it with its OK
+// button, as a user would.
+struct ShownBox
+{
+    int count = 0;
+    std::wstring caption;
+    std::wstring text;
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
+    bool stopIcon = false;
+    std::vector<std::wstring> buttons;
+    std::vector<int> buttonIds;
+};
+
+ShownBox shownBox;
+HHOOK boxHook = nullptr;
+
+BOOL CALLBACK readBoxChild(HWND child, LPARAM /*unused*/)
+{
+    const std::wstring kind = classOf(child);
+    const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+    if (_wcsicmp(kind.c_str(), L"Button") == 0 && (style & WS_VISIBLE) != 0) {
+        shownBox.buttons.push_back(textOf(child));
+        shownBox.buttonIds.push_back(GetDlgCtrlID(child));
+    } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
+        if ((style & SS_TYPEMASK) == SS_ICON) {
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            shownBox.stopIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_HAND);
+        } else if (!textOf(child).empty()) {
+            shownBox.text = textOf(child);
+        }
+    }
+    return TRUE;
+}
+
+LRESULT CALLBACK watchForBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        const auto box = reinterpret_cast<HWND>(wParam);
+        if (classOf(box) == L"#32770") {
+            ++shownBox.count;
+            shownBox.caption = textOf(box);
+            shownBox.owner = GetWindow(box, GW_OWNER);
+            shownBox.ownerEnabled = shownBox.owner != nullptr && IsWindowEnabled(shownBox.owner);
+            EnumChildWindows(box, readBoxChild, 0);
+            if (const HWND ok = GetDlgItem(box, IDOK))
+                PostMessageW(ok, BM_CLICK, 0, 0);
+            else
+                PostMessageW(box, WM_CLOSE, 0, 0);
+        }
+    }
+    return CallNextHookEx(boxHook, code, wParam, lParam);
+}
+
+// A click by Space and by the mouse comes to the form as the button's notification, one by
+// Enter straight from the button's own keys: each way has its guard.
+const ErrorRow errorRows[] = {
+    { "a message gets a full stop", [] { throw std::overflow_error("Ganzzahlüberlauf"); },
+      L"Ganzzahlüberlauf.", VK_SPACE },
+    { "clicked by the mouse", [] { throw std::overflow_error("Ganzzahlüberlauf"); },
+      L"Ganzzahlüberlauf.", 0 },
+    { "clicked by Enter", [] { throw std::overflow_error("Ganzzahlüberlauf"); },
+      L"Ganzzahlüberlauf.", VK_RETURN },
+    { "a message ending in ! keeps it", [] { throw std::runtime_error("Fehler!"); }, L"Fehler!",
+      VK_SPACE },
+    { "a full stop is not doubled", [] { throw std::runtime_error("Fehler."); }, L"Fehler.",
+      VK_SPACE },
+    { "an error that is no std::exception", [] { throw 42; }, nullptr, VK_SPACE },
+};
+
+TEST_P(ErrorBox, ErrorInAHandlerShowsAModalStopBoxAndTheProgramRunsOn)
+{
+    const ErrorRow &row = GetParam();
+    form->failure = row.failure;
+    shownBox = {};
+    boxHook = SetWindowsHookExW(WH_CBT, watchForBox, nullptr, GetCurrentThreadId());
+    ASSERT_NE(boxHook, nullptr);
+    form->Ergebnis->setValue(6);
+    if (row.key == 0) {
+        click(centreOf(button1()));
+    } else {
+        tabTo(button1());
+        press(row.key);
+    }
+    UnhookWindowsHookEx(boxHook);
+
+    EXPECT_EQ(form->clicks, 1);
+    ASSERT_EQ(shownBox.count, 1);
+    const std::u16string expected = row.text != nullptr
+        ? std::u16string(reinterpret_cast<const char16_t *>(row.text))
+        : ApplicationText::errorBoxText(ApplicationText::unknownErrorMessage());
+    EXPECT_EQ(shownBox.text, std::wstring(expected.begin(), expected.end()));
+    EXPECT_EQ(shownBox.caption, L"Win32widgets_test") << "the application title";
+    EXPECT_EQ(shownBox.owner, window()) << "owned by the form";
+    EXPECT_FALSE(shownBox.ownerEnabled) << "modal: the form waits while it shows";
+    EXPECT_TRUE(shownBox.stopIcon);
+    EXPECT_EQ(shownBox.buttonIds, std::vector<int> { IDOK });
+
+    EXPECT_TRUE(IsWindowEnabled(window()));
+    EXPECT_TRUE(IsWindowVisible(window()));
+    EXPECT_EQ(textOf(ergebnis()), L"6");
+    form->failure = nullptr;
+    click(centreOf(button1()));
+    EXPECT_EQ(form->clicks, 2) << "the program runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, ErrorBox, testing::ValuesIn(errorRows), RowName());
+
+TEST_F(Win32Widgets, TitleIsTheExecutablesNameByTheRule)
+{
+    // Win32Widgets_Test.exe, its path read from the running executable.
+    EXPECT_EQ(application.title(), u"Win32widgets_test");
+}
+
+// The taskbar button belongs to the application's own window: it is captioned with the title
+// and owns the form, whose caption stays its own.
+TEST_F(Win32Widgets, TaskbarButtonIsTheApplicationWindowsWithTheTitle)
+{
+    const HWND owner = GetWindow(window(), GW_OWNER);
+    ASSERT_NE(owner, nullptr) << "an unowned form would get a button of its own";
+    EXPECT_EQ(owner, application.peer().window);
+    EXPECT_EQ(textOf(owner), L"Win32widgets_test");
+    EXPECT_EQ(GetWindow(owner, GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0) << "tool windows get none";
+    EXPECT_EQ(GetWindowLongW(window(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    EXPECT_EQ(textOf(window()), L"Form1");
+}
+
+std::function<void()> duringRun;
+
+void CALLBACK runScript(HWND /*unused*/, UINT /*unused*/, UINT_PTR id, DWORD /*unused*/)
+{
+    KillTimer(nullptr, id);
+    std::function<void()> script = std::move(duringRun);
+    script();
+}
+
+// Set when a run that should have ended by itself had to be ended for the test to go on.
+bool runEndedByTheTest = false;
+
+void CALLBACK endRun(HWND /*unused*/, UINT /*unused*/, UINT_PTR id, DWORD /*unused*/)
+{
+    KillTimer(nullptr, id);
+    runEndedByTheTest = true;
+    // A menu left open would take the quit message for its own loop.
+    EndMenu();
+    PostQuitMessage(0);
+}
+
+struct CloseRow
+{
+    const char *name;
+    std::function<void(TestForm &form, HWND application)> close;
+};
+
+class Closing : public Win32Widgets, public testing::WithParamInterface<CloseRow>
+{ };
+
+const CloseRow closeRows[] = {
+    { "Button2's handler",
+      [](TestForm &form, HWND) {
+          const POINT at = centreOf(form.Button2->peer().window);
+          queueInput({ mouseEvent(MOUSEEVENTF_MOVE, at), mouseEvent(MOUSEEVENTF_LEFTDOWN),
+                       mouseEvent(MOUSEEVENTF_LEFTUP) });
+      } },
+    // What the window manager's close box sends; the system menu's Close sends the same.
+    { "the close box",
+      [](TestForm &form, HWND) { SendMessageW(form.peer().window, WM_SYSCOMMAND, SC_CLOSE, 0); } },
+    // The system menu opened from the keyboard; C picks its Close entry.
+    { "the system menu's Close",
+      [](TestForm &, HWND) {
+          std::vector<INPUT> keys = keyPress(VK_SPACE, Alt);
+          const std::vector<INPUT> entry = keyPress('C');
+          keys.insert(keys.end(), entry.begin(), entry.end());
+          queueInput(keys);
+      } },
+    { "Alt+F4", [](TestForm &, HWND) { queueInput(keyPress(VK_F4, Alt)); } },
+    { "the taskbar button's Close",
+      [](TestForm &, HWND application) { PostMessageW(application, WM_CLOSE, 0, 0); } },
+};
+
+TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
+{
+    ShowWindow(window(), SW_HIDE);
+    handlePendingMessages();
+    HWND focus = nullptr;
+    std::pair<DWORD, DWORD> selection;
+    bool taskbarWindowShown = false;
+    duringRun = [&] {
+        focus = GetFocus();
+        selection = selectionOf(zahlA());
+        taskbarWindowShown = IsWindowVisible(application.peer().window) != FALSE;
+        GetParam().close(*form, application.peer().window);
+    };
+    ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
+    runEndedByTheTest = false;
+    const UINT_PTR patience = SetTimer(nullptr, 0, patienceMs, endRun);
+    EXPECT_EQ(application.run(), 0);
+    KillTimer(nullptr, patience);
+    EXPECT_FALSE(runEndedByTheTest) << "closing the form did not end the run";
+    EXPECT_EQ(focus, zahlA()) << "the focus starts in the first field";
+    EXPECT_EQ(selection, std::make_pair(DWORD { 0 }, DWORD { 1 })) << "with its 0 selected";
+    EXPECT_TRUE(taskbarWindowShown);
+    EXPECT_FALSE(IsWindowVisible(window()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, Closing, testing::ValuesIn(closeRows), RowName());
+
+} // namespace
