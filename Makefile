@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 export BUILD_DIR BUILD_TYPE
 
-.PHONY: all build windows windows-package run test bench fuzz package format clean
+.PHONY: all build windows windows-package run test tidy bench fuzz package format clean
 
 all: build
 
@@ -32,6 +32,10 @@ run: build
 
 test:
 	scripts/run-tests
+
+# clang-tidy over everything, the test suites too (the test command leaves those out).
+tidy: build windows
+	scripts/run-clang-tidy $(BUILD_DIR) build-windows
 
 bench:
 	scripts/run-benchmarks
