@@ -83,20 +83,6 @@ LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, 
     return Win32::guarded([&] { return applicationMessage(window, message, wParam, lParam); });
 }
 
-void registerApplicationClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass {};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = applicationProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = applicationClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    if (!registered)
-        std::abort();
-}
-
 HICON loadIcon(int metricX, int metricY)
 {
     // The executable's icon resource 1; an executable without one shows the system's.
@@ -113,7 +99,7 @@ Application::Peer::Peer() : title(executableTitle())
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
-    registerApplicationClass();
+    Win32::registerWindowClass(applicationClass, applicationProcedure, Win32::Cursor::None);
     bigIcon = loadIcon(SM_CXICON, SM_CYICON);
     smallIcon = loadIcon(SM_CXSMICON, SM_CYSMICON);
     const std::wstring caption = toWide(title);

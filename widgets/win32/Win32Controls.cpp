@@ -129,6 +129,21 @@ ControlWindow::~ControlWindow()
         DeleteObject(font);
 }
 
+void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor)
+{
+    WNDCLASSEXW windowClass {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    if (cursor == Cursor::Arrow)
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    // A second registration of the same name fails with ERROR_CLASS_ALREADY_EXISTS: the class
+    // is there, as asked.
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        std::abort();
+}
+
 void ControlWindow::attach(HWND created)
 {
     if (created == nullptr) {

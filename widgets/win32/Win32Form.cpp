@@ -30,22 +30,6 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     return Win32::guarded([&] { return peer->handle(message, wParam, lParam); });
 }
 
-void registerFormClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass {};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = formProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        // The background is the form's own colour, painted on WM_ERASEBKGND.
-        windowClass.lpszClassName = formClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    if (!registered)
-        std::abort();
-}
-
 HWND applicationWindow()
 {
     Application *application = Win32::guardingApplication();
@@ -56,7 +40,8 @@ HWND applicationWindow()
 
 Form::Peer::Peer(Form &form) : owner(form)
 {
-    registerFormClass();
+    // No class background: the form paints its own colour on WM_ERASEBKGND.
+    Win32::registerWindowClass(formClass, formProcedure, Win32::Cursor::Arrow);
     // Owned by the application window, which carries the taskbar button.
     CreateWindowExW(0, formClass, L"",
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT,

@@ -151,21 +151,6 @@ LRESULT CALLBACK arrowProcedure(HWND arrow, UINT message, WPARAM wParam, LPARAM 
     return Win32::guarded([&] { return arrowMessage(*field, arrow, message, wParam, lParam); });
 }
 
-void registerArrowClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass {};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = arrowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = arrowClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    if (!registered)
-        std::abort();
-}
-
 // The edit box's keys and characters before its own.
 LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, WPARAM wParam,
                      LPARAM lParam)
@@ -234,7 +219,7 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
 IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont)
     : ControlWindow(owner.peer(), bounds, textFont)
 {
-    registerArrowClass();
+    Win32::registerWindowClass(arrowClass, arrowProcedure, Win32::Cursor::Arrow);
     // The arrows lie over the edit box's right edge as its siblings, above it, and it leaves
     // them out of its drawing. (As its children they would be painted over when the edit box
     // redraws itself on a change of focus.)

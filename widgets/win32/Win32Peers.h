@@ -36,6 +36,11 @@ int dpiOf(HWND window);
 int scaled(int length, int dpi);
 HFONT createFont(std::u16string_view face, int height, int dpi);
 
+// Registers this program's window class name with procedure; asked again, leaves it as it is.
+// Without its class no window of the kind can be made: the program ends.
+enum class Cursor { None, Arrow };
+void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor);
+
 KeyNavigation::Modifiers heldModifiers();
 KeyNavigation::Key navigationKey(WPARAM virtualKey);
 
