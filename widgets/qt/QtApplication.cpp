@@ -1,4 +1,5 @@
 #include "widgets/qt/QtApplication.h"
+#include "widgets/qt/QtPeers.h"
 
 #include "widgets/ApplicationText.h"
 #include "widgets/qt/QtText.h"
@@ -151,4 +152,49 @@ bool QtApplication::notify(QObject *receiver, QEvent *event)
         showCurrentException();
     }
     return false;
+}
+
+Application::Application(int &argc, char **argv, const ApplicationIdentity &identity)
+    : m_peer(std::make_unique<Peer>(argc, argv))
+{
+    if (identity.id != nullptr && *identity.id != '\0')
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.id));
+    // XPM data Qt reads itself: from a resource file it would first probe every image plugin
+    // for it, at a cost in start-up time and memory.
+    if (identity.icon != nullptr)
+        QApplication::setWindowIcon(QPixmap(identity.icon));
+    setRunning(this);
+}
+
+Application::~Application()
+{
+    while (!m_forms.empty())
+        m_forms.pop_back();
+    setRunning(nullptr);
+}
+
+void Application::adoptForm(std::unique_ptr<Form> form)
+{
+    m_peer->application.registerForm(&form->peer().widget);
+    m_forms.push_back(std::move(form));
+}
+
+int Application::run()
+{
+    return m_peer->application.run();
+}
+
+std::u16string Application::title() const
+{
+    return toUtf16(m_peer->application.title());
+}
+
+void Application::callGuarded(const std::function<void()> &handler)
+{
+    m_peer->application.callGuarded(handler);
+}
+
+Application::Peer &Application::peer() const
+{
+    return *m_peer;
 }

@@ -1,4 +1,7 @@
 #include "widgets/qt/QtForm.h"
+#include "widgets/qt/QtControl.h"
+#include "widgets/qt/QtPeers.h"
+#include "widgets/qt/QtText.h"
 
 #include "widgets/qt/QtAccessibility.h"
 
@@ -129,4 +132,58 @@ void QtForm::fitClientToFrame()
         return;
     m_frameFitted = true;
     resize(m_outerSize - frame);
+}
+
+Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique<Peer>())
+{
+    m_peer->widget.setObjectName(QString::fromStdString(this->name()));
+}
+
+Form::~Form()
+{
+    // The window takes its controls' widgets with it; the controls go after it.
+    m_peer.reset();
+}
+
+void Form::setCaption(std::u16string_view caption)
+{
+    m_peer->widget.setWindowTitle(fromUtf16(caption));
+}
+
+void Form::setBounds(const Bounds &outer)
+{
+    m_peer->widget.setOuterGeometry({ outer.left, outer.top, outer.width, outer.height });
+}
+
+void Form::useButtonFaceColour()
+{
+    QPalette colours = m_peer->widget.palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    m_peer->widget.setPalette(colours);
+}
+
+void Form::setFont(const Font &font)
+{
+    m_peer->widget.setFont(toQFont(font));
+}
+
+void Form::setTabOrder(std::initializer_list<Control *> order)
+{
+    QWidget *previous = nullptr;
+    for (Control *control : order) {
+        QWidget *widget = widgetOf(*control);
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void Form::close()
+{
+    m_peer->widget.close();
+}
+
+Form::Peer &Form::peer() const
+{
+    return *m_peer;
 }

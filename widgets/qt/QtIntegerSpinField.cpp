@@ -1,4 +1,6 @@
 #include "widgets/qt/QtIntegerSpinField.h"
+#include "widgets/qt/QtControl.h"
+#include "widgets/qt/QtPeers.h"
 
 #include "widgets/Beep.h"
 #include "widgets/FieldText.h"
@@ -272,4 +274,32 @@ void QtIntegerSpinField::layoutArrowButtons()
     m_upButton->setGeometry(x, inside.top(), ArrowButtonWidth, upHeight);
     m_downButton->setGeometry(x, inside.top() + upHeight, ArrowButtonWidth,
                               inside.height() - upHeight);
+}
+
+IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
+                                   const Font &font)
+    : Control(std::move(name)),
+      m_peer(
+          std::make_unique<Peer>(Peer { new QtIntegerSpinField(owner.peer().widget.clientArea()) }))
+{
+    place(m_peer->widget, this->name(), bounds, font);
+    // What assistive technology calls the field: its role, as in its name ("Zahl a").
+    m_peer->widget->setAccessibleName(QString::fromStdString(this->name()).replace(u'_', u' '));
+}
+
+IntegerSpinField::~IntegerSpinField() = default;
+
+std::int32_t IntegerSpinField::value() const
+{
+    return m_peer->widget->value();
+}
+
+void IntegerSpinField::setValue(std::int32_t value)
+{
+    m_peer->widget->setValue(value);
+}
+
+IntegerSpinField::Peer &IntegerSpinField::peer() const
+{
+    return *m_peer;
 }

@@ -1,4 +1,7 @@
 #include "widgets/qt/QtLabel.h"
+#include "widgets/qt/QtControl.h"
+#include "widgets/qt/QtPeers.h"
+#include "widgets/qt/QtText.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -55,4 +58,21 @@ void QtLabel::paintEvent(QPaintEvent * /*event*/)
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(QPoint(0, baseline()), text());
+}
+
+Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
+             std::u16string_view caption)
+    : Control(std::move(name)),
+      m_peer(std::make_unique<Peer>(
+          Peer { new QtLabel(fromUtf16(caption), owner.peer().widget.clientArea()) }))
+{
+    place(m_peer->widget, this->name(), designed, font);
+    m_peer->widget->fitToText();
+}
+
+Label::~Label() = default;
+
+Label::Peer &Label::peer() const
+{
+    return *m_peer;
 }

@@ -6,6 +6,7 @@
 #include "widgets/Label.h"
 #include "widgets/PushButton.h"
 #include "widgets/qt/QtApplication.h"
+#include "widgets/qt/QtControl.h"
 #include "widgets/qt/QtForm.h"
 #include "widgets/qt/QtIntegerSpinField.h"
 #include "widgets/qt/QtLabel.h"
@@ -39,9 +40,6 @@ struct IntegerSpinField::Peer
 {
     QtIntegerSpinField *widget;
 };
-
-// The widget behind a control of any kind.
-QWidget *widgetOf(const Control &control);
 
 // The widget behind a control of a known kind.
 inline QtForm *widgetOf(const Form &form)

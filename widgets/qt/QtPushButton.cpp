@@ -1,4 +1,7 @@
 #include "widgets/qt/QtPushButton.h"
+#include "widgets/qt/QtControl.h"
+#include "widgets/qt/QtPeers.h"
+#include "widgets/qt/QtText.h"
 
 #include "widgets/KeyNavigation.h"
 
@@ -56,4 +59,22 @@ void QtPushButton::keyPressEvent(QKeyEvent *event)
         break;
     }
     QPushButton::keyPressEvent(event);
+}
+
+PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
+                       std::u16string_view caption)
+    : Control(std::move(name)),
+      m_peer(std::make_unique<Peer>(
+          Peer { new QtPushButton(fromUtf16(caption), owner.peer().widget.clientArea()) }))
+{
+    place(m_peer->widget, this->name(), bounds, font);
+    QObject::connect(m_peer->widget, &QAbstractButton::clicked, m_peer->widget,
+                     [this] { clicked(); });
+}
+
+PushButton::~PushButton() = default;
+
+PushButton::Peer &PushButton::peer() const
+{
+    return *m_peer;
 }

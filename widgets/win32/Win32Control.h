@@ -1,0 +1,72 @@
+#pragma once
+
+#include "widgets/Application.h"
+#include "widgets/Form.h"
+#include "widgets/KeyNavigation.h"
+
+#include "widgets/win32/Win32Api.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Win32 {
+
+// Calls handler through the running application's guard. No C++ exception may leave a window
+// procedure: the system's frames between it and the message loop cannot be unwound. Every
+// window procedure here hands its whole work to this.
+LRESULT guarded(const std::function<LRESULT()> &handler);
+// The application guarded() calls through; nullptr before and after it runs.
+void setGuardingApplication(Application *application);
+Application *guardingApplication();
+
+// The pixels per inch the window is shown at; 96 where the system cannot tell.
+int dpiOf(HWND window);
+// A length laid out at 96 pixels per inch, at dpi.
+int scaled(int length, int dpi);
+HFONT createFont(std::u16string_view face, int height, int dpi);
+
+// Registers this program's window class name with procedure; asked again, leaves it as it is.
+// Without its class no window of the kind can be made: the program ends.
+enum class Cursor { None, Arrow };
+void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor);
+
+KeyNavigation::Modifiers heldModifiers();
+KeyNavigation::Key navigationKey(WPARAM virtualKey);
+
+// What a form knows of each control on it: its window, its designed place and its font.
+class ControlWindow
+{
+public:
+    ControlWindow(Form::Peer &form, const Bounds &designed, const Font &font);
+    ControlWindow(const ControlWindow &) = delete;
+    ControlWindow &operator=(const ControlWindow &) = delete;
+    virtual ~ControlWindow();
+
+    // Makes the font for dpi and places the window, scrolled by the form's scroll position.
+    virtual void layout(int dpi);
+    // Where the control lies in the unscrolled client area, in pixels at the current density.
+    RECT extent() const;
+
+    Form::Peer &form;
+    HWND window = nullptr;
+    Bounds designed;
+    std::u16string face;
+    int fontHeight = 0;
+    HFONT font = nullptr;
+
+protected:
+    void place(const Bounds &pixels);
+    // Attaches the window, already created, and lays it out.
+    void attach(HWND created);
+
+private:
+    Bounds m_placed;
+};
+
+// The window procedure a control window is subclassed with: comctl32 passes the control.
+using SubclassHandler
+    = LRESULT (*)(ControlWindow &control, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void subclass(ControlWindow &control, SubclassHandler handler);
+
+} // namespace Win32
