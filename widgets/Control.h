@@ -32,6 +32,9 @@ public:
     virtual ~Control();
 
     const std::string &name() const;
+    // What assistive technology calls the control: its name, with spaces for underscores
+    // ("Zahl_a" is "Zahl a").
+    std::u16string accessibleName() const;
 
 protected:
     explicit Control(std::string name);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Form;
 
@@ -29,6 +30,9 @@ public:
     // How long a held arrow button waits before it repeats, and then between repeats.
     static constexpr int RepeatDelayMs = 400;
     static constexpr int RepeatIntervalMs = 100;
+    // What assistive technology calls the arrow buttons.
+    static constexpr std::u16string_view UpArrowName = u"Aufwärts";
+    static constexpr std::u16string_view DownArrowName = u"Abwärts";
 
 private:
     std::unique_ptr<Peer> m_peer;

@@ -2,6 +2,7 @@
 
 #include "widgets/Beep.h"
 #include "widgets/FieldText.h"
+#include "widgets/win32/Win32Accessible.h"
 #include "widgets/win32/Win32Text.h"
 
 #include <windowsx.h>
@@ -117,6 +118,14 @@ LRESULT arrowMessage(IntegerSpinField::Peer &field, HWND arrow, UINT message, WP
         if (field.heldArrow == arrow && reinterpret_cast<HWND>(lParam) != arrow)
             stopRepeat(field, arrow);
         return 0;
+    case WM_GETOBJECT:
+        if (const auto object
+            = Win32::accessibleObject(arrow, wParam, lParam,
+                                      { directionOf(arrow) > 0 ? IntegerSpinField::UpArrowName
+                                                               : IntegerSpinField::DownArrowName,
+                                        Win32::Accessible::Role::PushButton }))
+            return *object;
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
@@ -201,6 +210,12 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
     }
     case WM_KILLFOCUS:
         field.droppingLowSurrogate = false;
+        break;
+    case WM_GETOBJECT:
+        // The edit box's own role (editable text) and value (its text), and the field's name.
+        if (const auto object
+            = Win32::accessibleObject(window, wParam, lParam, { field.accessibleName }))
+            return *object;
         break;
     case WM_SIZE:
     case WM_MOVE: {
@@ -312,7 +327,9 @@ void IntegerSpinField::Peer::step(int direction)
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
                                    const Font &font)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, bounds, font))
-{ }
+{
+    m_peer->accessibleName = accessibleName();
+}
 
 IntegerSpinField::~IntegerSpinField() = default;
 

@@ -93,6 +93,8 @@ struct PushButton::Peer : Win32::ControlWindow
          std::u16string_view caption);
 
     PushButton &button;
+    // What a screen reader calls the button: its caption as shown, "&" and all.
+    std::u16string accessibleName;
 };
 
 struct IntegerSpinField::Peer : Win32::ControlWindow
@@ -106,6 +108,9 @@ struct IntegerSpinField::Peer : Win32::ControlWindow
     void step(int direction);
     void layoutArrows();
     std::u16string text() const;
+
+    // What a screen reader calls the field.
+    std::u16string accessibleName;
 
     static constexpr int ArrowWidth = 15;
     static constexpr UINT_PTR RepeatTimer = 1;

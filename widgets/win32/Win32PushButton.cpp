@@ -1,5 +1,6 @@
 #include "widgets/win32/Win32Peers.h"
 
+#include "widgets/win32/Win32Accessible.h"
 #include "widgets/win32/Win32Text.h"
 
 namespace {
@@ -33,6 +34,12 @@ LRESULT buttonHandler(Win32::ControlWindow &control, HWND window, UINT message, 
         peer.form.ensureVisible(window);
         return result;
     }
+    case WM_GETOBJECT:
+        if (const auto object
+            = Win32::accessibleObject(window, wParam, lParam,
+                                      { peer.accessibleName, Win32::Accessible::Role::PushButton }))
+            return *object;
+        break;
     default:
         break;
     }
@@ -55,7 +62,7 @@ std::wstring withoutAccelerators(std::u16string_view caption)
 
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
-    : ControlWindow(ownerForm.peer(), bounds, textFont), button(owner)
+    : ControlWindow(ownerForm.peer(), bounds, textFont), button(owner), accessibleName(caption)
 {
     // Never a default button: there is none on the form.
     attach(CreateWindowExW(0, L"BUTTON", withoutAccelerators(caption).c_str(),
