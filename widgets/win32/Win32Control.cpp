@@ -154,22 +154,63 @@ void ControlWindow::attach(HWND created)
     form.adopt(*this);
 }
 
-void ControlWindow::layout(int dpi)
+void ControlWindow::makeFont(int dpi)
 {
+    if (font != nullptr && m_fontDpi == dpi)
+        return;
     HFONT made = createFont(face, fontHeight, dpi);
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
+    if (window != nullptr)
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
     if (font != nullptr)
         DeleteObject(font);
     font = made;
-    place({ scaled(designed.left, dpi), scaled(designed.top, dpi), scaled(designed.width, dpi),
-            scaled(designed.height, dpi) });
+    m_fontDpi = dpi;
+}
+
+Bounds ControlWindow::placement(int dpi)
+{
+    makeFont(dpi);
+    return { scaled(designed.left, dpi), scaled(designed.top, dpi), scaled(designed.width, dpi),
+             scaled(designed.height, dpi) };
+}
+
+HWND ControlWindow::create(DWORD extendedStyle, const wchar_t *className, const wchar_t *text,
+                           DWORD style)
+{
+    const Bounds pixels = placement(form.dpi);
+    HWND created
+        = CreateWindowExW(extendedStyle, className, text, style, pixels.left - form.scroll.x,
+                          pixels.top - form.scroll.y, pixels.width, pixels.height, form.window,
+                          nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (created != nullptr) {
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        m_placed = pixels;
+    }
+    return created;
+}
+
+void ControlWindow::layout(int dpi)
+{
+    const bool fontChanged = font == nullptr || m_fontDpi != dpi;
+    const Bounds pixels = placement(dpi);
+    if (fontChanged)
+        InvalidateRect(window, nullptr, TRUE);
+    place(pixels);
 }
 
 void ControlWindow::place(const Bounds &pixels)
 {
+    RECT now {};
+    GetWindowRect(window, &now);
+    MapWindowPoints(nullptr, form.window, reinterpret_cast<POINT *>(&now), 2);
+    const int left = pixels.left - form.scroll.x;
+    const int top = pixels.top - form.scroll.y;
     m_placed = pixels;
-    SetWindowPos(window, nullptr, pixels.left - form.scroll.x, pixels.top - form.scroll.y,
-                 pixels.width, pixels.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (now.left == left && now.top == top && now.right - now.left == pixels.width
+        && now.bottom - now.top == pixels.height)
+        return;
+    SetWindowPos(window, nullptr, left, top, pixels.width, pixels.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
 }
 

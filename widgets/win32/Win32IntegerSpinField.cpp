@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,32 @@ void stopRepeat(IntegerSpinField::Peer &field, HWND arrow)
     field.heldArrow = nullptr;
     field.pointerOverHeld = false;
     InvalidateRect(arrow, nullptr, FALSE);
+}
+
+constexpr DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
+constexpr DWORD editExtendedStyle = WS_EX_CLIENTEDGE;
+
+// The arrows' places over the right edge of the edit box's client area, up above down.
+std::pair<RECT, RECT> arrowPlaces(const RECT &client, int dpi)
+{
+    const int width = Win32::scaled(IntegerSpinField::Peer::ArrowWidth, dpi);
+    const int height = client.bottom - client.top;
+    const int upHeight = (height + 1) / 2;
+    const int x = client.right - width;
+    return { { x, client.top, client.right, client.top + upHeight },
+             { x, client.top + upHeight, client.right, client.bottom } };
+}
+
+// Moves the arrow only where it is not yet: a move redraws it.
+void placeArrow(HWND arrow, HWND form, const RECT &place)
+{
+    RECT now {};
+    GetWindowRect(arrow, &now);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&now), 2);
+    if (EqualRect(&now, &place))
+        return;
+    SetWindowPos(arrow, HWND_TOP, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOACTIVATE);
 }
 
 bool pointerOver(HWND arrow, LPARAM position)
@@ -237,21 +264,30 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
     Win32::registerWindowClass(arrowClass, arrowProcedure, Win32::Cursor::Arrow);
     // The arrows lie over the edit box's right edge as its siblings, above it, and it leaves
     // them out of its drawing. (As its children they would be painted over when the edit box
-    // redraws itself on a change of focus.)
-    HWND edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 0, 0, 0, 0,
-        owner.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // redraws itself on a change of focus.) Made before it, they are above it, each at its
+    // place inside the edit box's frame.
+    const Bounds pixels = placement(form.dpi);
+    RECT client { pixels.left - form.scroll.x, pixels.top - form.scroll.y,
+                  pixels.left - form.scroll.x + pixels.width,
+                  pixels.top - form.scroll.y + pixels.height };
+    RECT frame {};
+    AdjustWindowRectEx(&frame, editStyle, FALSE, editExtendedStyle);
+    client = { client.left - frame.left, client.top - frame.top, client.right - frame.right,
+               client.bottom - frame.bottom };
+    const auto [up, down] = arrowPlaces(client, form.dpi);
+    for (const int id : { UpArrowId, DownArrowId }) {
+        const RECT &place = id == UpArrowId ? up : down;
+        HWND arrow = CreateWindowExW(0, arrowClass, L"", WS_CHILD | WS_VISIBLE, place.left,
+                                     place.top, place.right - place.left, place.bottom - place.top,
+                                     form.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                     GetModuleHandleW(nullptr), this);
+        (id == UpArrowId ? upArrow : downArrow) = arrow;
+    }
+    HWND edit = create(editExtendedStyle, L"EDIT", L"", editStyle);
     if (edit == nullptr)
         std::abort();
     // No length limit: the edit box's default stops at 32767 characters.
     SendMessageW(edit, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-    for (const int id : { UpArrowId, DownArrowId }) {
-        HWND arrow = CreateWindowExW(
-            0, arrowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, owner.peer().window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
-        (id == UpArrowId ? upArrow : downArrow) = arrow;
-    }
     window = edit;
     Win32::subclass(*this, fieldHandler);
     attach(edit);
@@ -288,12 +324,9 @@ void IntegerSpinField::Peer::layoutArrows()
     RECT client {};
     GetClientRect(window, &client);
     MapWindowPoints(window, form.window, reinterpret_cast<POINT *>(&client), 2);
-    const int height = client.bottom - client.top;
-    const int upHeight = (height + 1) / 2;
-    const int x = client.right - width;
-    SetWindowPos(upArrow, HWND_TOP, x, client.top, width, upHeight, SWP_NOACTIVATE);
-    SetWindowPos(downArrow, HWND_TOP, x, client.top + upHeight, width, height - upHeight,
-                 SWP_NOACTIVATE);
+    const auto [up, down] = arrowPlaces(client, form.dpi);
+    placeArrow(upArrow, form.window, up);
+    placeArrow(downArrow, form.window, down);
 }
 
 std::u16string IntegerSpinField::Peer::text() const

@@ -6,26 +6,29 @@ Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::
     : ControlWindow(owner.peer(), bounds, textFont), caption(text)
 {
     // One line, drawn as it is: no word wrap, no "&" taken for an accelerator mark.
-    attach(CreateWindowExW(0, L"STATIC", toWide(caption).c_str(),
-                           WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
-                           owner.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr));
+    attach(create(0, L"STATIC", toWide(caption).c_str(),
+                  WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX));
 }
 
-void Label::Peer::layout(int dpi)
+Bounds Label::Peer::placement(int dpi)
 {
-    ControlWindow::layout(dpi);
-    // The label's size is its text's: the advance width of the line and the font's height.
-    HDC context = GetDC(window);
-    const HGDIOBJ previous = SelectObject(context, font);
-    const std::wstring text = toWide(caption);
-    SIZE size {};
-    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
-    TEXTMETRICW metrics {};
-    GetTextMetricsW(context, &metrics);
-    SelectObject(context, previous);
-    ReleaseDC(window, context);
-    place({ Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
-            static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight) });
+    const Bounds designedPixels = ControlWindow::placement(dpi);
+    // The label's size is its text's: the advance width of the line and the font's height,
+    // measured once for each font.
+    if (measuredDpi != dpi) {
+        HDC context = GetDC(nullptr);
+        const HGDIOBJ previous = SelectObject(context, font);
+        const std::wstring text = toWide(caption);
+        SIZE size {};
+        GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+        TEXTMETRICW metrics {};
+        GetTextMetricsW(context, &metrics);
+        SelectObject(context, previous);
+        ReleaseDC(nullptr, context);
+        measured = { static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight) };
+        measuredDpi = dpi;
+    }
+    return { designedPixels.left, designedPixels.top, measured.cx, measured.cy };
 }
 
 Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,

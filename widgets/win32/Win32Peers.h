@@ -61,6 +61,8 @@ struct Form::Peer
     int wheelRemainder = 0;
     bool updatingScrollBars = false;
     bool scrollBarsAgain = false;
+    // Set while the form is hidden and its scroll bars are not yet sized for its controls.
+    bool scrollBarsPending = false;
 
     void adopt(Win32::ControlWindow &control);
     void forget(Win32::ControlWindow &control);
@@ -68,6 +70,8 @@ struct Form::Peer
     void placeWindow();
     // Shows, hides and sizes the scroll bars for the client area against the controls' extent.
     void updateScrollBars();
+    // The same now for a shown form; for a hidden one, when it is shown.
+    void updateScrollBarsWhenShown();
     void scrollTo(int x, int y);
     void ensureVisible(HWND control);
     // Moves the focus through the tab order; returns false when the order is empty.
@@ -82,9 +86,16 @@ struct Form::Peer
 struct Label::Peer : Win32::ControlWindow
 {
     Peer(Form &owner, const Bounds &designed, const Font &font, std::u16string_view caption);
-    void layout(int dpi) override;
+    Bounds placement(int dpi) override;
 
     std::u16string caption;
+    // The text's size in the font made for measuredDpi.
+    struct
+    {
+        int cx = 0;
+        int cy = 0;
+    } measured;
+    int measuredDpi = 0;
 };
 
 struct PushButton::Peer : Win32::ControlWindow

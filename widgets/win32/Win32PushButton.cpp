@@ -65,9 +65,8 @@ PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
     : ControlWindow(ownerForm.peer(), bounds, textFont), button(owner), accessibleName(caption)
 {
     // Never a default button: there is none on the form.
-    attach(CreateWindowExW(0, L"BUTTON", withoutAccelerators(caption).c_str(),
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                           ownerForm.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr));
+    attach(create(0, L"BUTTON", withoutAccelerators(caption).c_str(),
+                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON));
     // The form finds the button behind a BN_CLICKED by this.
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
     Win32::subclass(*this, buttonHandler);
