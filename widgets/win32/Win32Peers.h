@@ -23,7 +23,7 @@
 
 struct Application::Peer
 {
-    Peer();
+    explicit Peer(std::u16string_view title);
     Peer(const Peer &) = delete;
     Peer &operator=(const Peer &) = delete;
     ~Peer();
@@ -33,7 +33,6 @@ struct Application::Peer
     HWND window = nullptr;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
-    std::u16string title;
 };
 
 struct Form::Peer
@@ -53,7 +52,6 @@ struct Form::Peer
     Bounds outer;
     bool hasBounds = false;
     std::vector<Win32::ControlWindow *> controls;
-    std::vector<HWND> tabOrder;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
     // How far the client area is scrolled.
@@ -70,6 +68,8 @@ struct Form::Peer
     void updateScrollBars();
     void scrollTo(int x, int y);
     void ensureVisible(HWND control);
+    // The windows of the form's tab order, in that order.
+    std::vector<HWND> tabOrderWindows() const;
     // Moves the focus through the tab order; returns false when the order is empty.
     bool moveFocus(KeyNavigation::Action direction);
     void focusFirst();
