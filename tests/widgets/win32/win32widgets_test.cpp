@@ -1240,7 +1240,8 @@ INSTANTIATE_TEST_SUITE_P(Win32Widgets, ErrorBox, testing::ValuesIn(errorRows), R
 
 TEST_F(Win32Widgets, TitleIsTheExecutablesNameByTheRule)
 {
-    // Win32Widgets_Test.exe, its path read from the running executable.
+    // Win32Widgets_TEST.exe, its path read from the running executable: its last letter is a
+    // capital too.
     EXPECT_EQ(application.title(), u"Win32widgets_test");
 }
 
@@ -1337,5 +1338,33 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, Closing, testing::ValuesIn(closeRows), RowName());
+
+TEST_F(Win32Widgets, ClosingAnotherFormKeepsRunning)
+{
+    TestForm *another = nullptr;
+    application.createForm(another);
+    bool mainClosedByTheTest = false;
+    bool anotherShownAfterClose = true;
+    duringRun = [&] {
+        ShowWindow(another->peer().window, SW_SHOWNOACTIVATE);
+        another->close();
+        anotherShownAfterClose = IsWindowVisible(another->peer().window) != FALSE;
+        // Still running: the run ends only now, with the main form.
+        duringRun = [&] {
+            mainClosedByTheTest = true;
+            form->close();
+        };
+        ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
+    };
+    ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
+    runEndedByTheTest = false;
+    const UINT_PTR patience = SetTimer(nullptr, 0, patienceMs, endRun);
+    EXPECT_EQ(application.run(), 0);
+    KillTimer(nullptr, patience);
+    EXPECT_FALSE(anotherShownAfterClose);
+    EXPECT_TRUE(mainClosedByTheTest) << "closing a form that is not the main one ended the run";
+    EXPECT_FALSE(runEndedByTheTest);
+    EXPECT_FALSE(IsWindowVisible(window()));
+}
 
 } // namespace
