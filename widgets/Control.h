@@ -30,7 +30,7 @@ public:
     // The toolkit's part of a control on a form, as the form reaches it whatever the control's
     // kind: each toolkit defines it as its control base (widgets/<toolkit>/<Toolkit>Control.h),
     // and each kind's own peer derives from it.
-    class Peer;
+    struct Peer;
 
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;

@@ -36,9 +36,8 @@ KeyNavigation::Key navigationKey(WPARAM virtualKey);
 
 // Win32's control base, what a form knows of each control on it: its window, its designed
 // place and its font.
-class Control::Peer
+struct Control::Peer
 {
-public:
     Peer(Form::Peer &form, const Bounds &designed, const Font &font);
     Peer(const Peer &) = delete;
     Peer &operator=(const Peer &) = delete;

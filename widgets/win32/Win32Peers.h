@@ -12,7 +12,6 @@
 
 #include <commctrl.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
