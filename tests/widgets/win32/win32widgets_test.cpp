@@ -9,12 +9,41 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Allocations made while counting, for what must not allocate.
+bool countingAllocations = false;
+int allocations = 0;
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (countingAllocations)
+        ++allocations;
+    if (void *memory = std::malloc(size != 0 ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t /*size*/) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -1237,6 +1266,20 @@ TEST_P(ErrorBox, ErrorInAHandlerShowsAModalStopBoxAndTheProgramRunsOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, ErrorBox, testing::ValuesIn(errorRows), RowName());
+
+// Whatever a window procedure allocates before its guard could throw where nothing catches
+// it. These messages are the procedures' own and call nothing else that allocates.
+TEST_F(Win32Widgets, WindowProceduresAllocateNothingOnTheWayToTheirGuard)
+{
+    allocations = 0;
+    countingAllocations = true;
+    const LRESULT font = SendMessageW(window(), WM_GETFONT, 0, 0);
+    SendMessageW(button1(), WM_CHAR, L'\t', 0);
+    SendMessageW(application.peer().window, WM_NULL, 0, 0);
+    countingAllocations = false;
+    EXPECT_NE(font, 0) << "the form's procedure answered";
+    EXPECT_EQ(allocations, 0);
+}
 
 TEST_F(Win32Widgets, TitleIsTheExecutablesNameByTheRule)
 {
