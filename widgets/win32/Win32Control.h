@@ -5,6 +5,7 @@
 #include "widgets/KeyNavigation.h"
 
 #include "widgets/win32/Win32Api.h"
+#include "widgets/win32/Win32Handles.h"
 
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ Application *guardingApplication();
 int dpiOf(HWND window);
 // A length laid out at 96 pixels per inch, at dpi.
 int scaled(int length, int dpi);
-HFONT createFont(std::u16string_view face, int height, int dpi);
+OwnedFont createFont(std::u16string_view face, int height, int dpi);
 
 // Registers this program's window class name with procedure; asked again, leaves it as it is.
 // Without its class no window of the kind can be made: the program ends.
@@ -53,7 +54,7 @@ public:
     Bounds designed;
     std::u16string face;
     int fontHeight = 0;
-    HFONT font = nullptr;
+    OwnedFont font;
 
 protected:
     void place(const Bounds &pixels);

@@ -53,9 +53,10 @@ Form::Peer::Peer(Form &form) : owner(form)
     if (Application *application = Win32::guardingApplication()) {
         const Application::Peer &app = application->peer();
         if (app.bigIcon != nullptr)
-            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon));
+            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon.get()));
         if (app.smallIcon != nullptr)
-            SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app.smallIcon));
+            SendMessageW(window, WM_SETICON, ICON_SMALL,
+                         reinterpret_cast<LPARAM>(app.smallIcon.get()));
     }
     updateScrollBars();
 }
@@ -64,8 +65,6 @@ Form::Peer::~Peer()
 {
     if (window != nullptr)
         DestroyWindow(window);
-    if (font != nullptr)
-        DeleteObject(font);
 }
 
 bool Form::Peer::isMainForm() const
@@ -93,12 +92,8 @@ void Form::Peer::applyDpi(int newDpi)
 {
     scrollTo(0, 0);
     dpi = newDpi;
-    if (!fontFace.empty()) {
-        HFONT made = Win32::createFont(fontFace, fontHeight, dpi);
-        if (font != nullptr)
-            DeleteObject(font);
-        font = made;
-    }
+    if (!fontFace.empty())
+        font = Win32::createFont(fontFace, fontHeight, dpi);
     for (Win32::ControlWindow *control : controls)
         control->layout(dpi);
     updateScrollBars();
@@ -308,7 +303,7 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         // The form's own font, as a dialog box answers with its font; the system's window
         // procedure keeps none.
-        return reinterpret_cast<LRESULT>(font);
+        return reinterpret_cast<LRESULT>(font.get());
     case WM_SIZE:
         updateScrollBars();
         return 0;

@@ -31,8 +31,8 @@ struct Application::Peer
     // The hidden application window: it owns every form, so that the taskbar shows one button
     // for the program, labelled with the title, while the form's caption stays its own.
     HWND window = nullptr;
-    HICON bigIcon = nullptr;
-    HICON smallIcon = nullptr;
+    Win32::OwnedIcon bigIcon;
+    Win32::OwnedIcon smallIcon;
     std::u16string title;
 };
 
@@ -49,7 +49,7 @@ struct Form::Peer
     int backgroundColour = COLOR_WINDOW;
     std::u16string fontFace;
     int fontHeight = 0;
-    HFONT font = nullptr;
+    Win32::OwnedFont font;
     Bounds outer;
     bool hasBounds = false;
     std::vector<Win32::ControlWindow *> controls;

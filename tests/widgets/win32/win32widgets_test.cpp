@@ -940,7 +940,7 @@ TEST_F(Win32Widgets, LabelsSizeThemselvesToTheirText)
     const HWND label = form->Label2->peer().window;
     const RECT designed = placeOf(label);
     HDC context = GetDC(label);
-    const HGDIOBJ previous = SelectObject(context, form->Label2->peer().font);
+    const HGDIOBJ previous = SelectObject(context, form->Label2->peer().font.get());
     SIZE text {};
     GetTextExtentPoint32W(context, L"und", 3, &text);
     TEXTMETRICW metrics {};
