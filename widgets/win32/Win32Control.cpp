@@ -170,6 +170,11 @@ void ControlWindow::place(const Bounds &pixels)
     InvalidateRect(window, nullptr, TRUE);
 }
 
+bool ControlWindow::notified(WORD /*notification*/)
+{
+    return false;
+}
+
 RECT ControlWindow::extent() const
 {
     return { m_placed.left, m_placed.top, m_placed.left + m_placed.width,

@@ -48,6 +48,9 @@ public:
     virtual void layout(int dpi);
     // Where the control lies in the unscrolled client area, in pixels at the current density.
     RECT extent() const;
+    // A notification its window sent the form in a WM_COMMAND, handed back to the control;
+    // returns whether the control handled it. None does by default.
+    virtual bool notified(WORD notification);
 
     Form::Peer &form;
     HWND window = nullptr;

@@ -75,8 +75,18 @@ struct Form::Peer
     void focusFirst();
     bool isMainForm() const;
 
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void scrollByBar(int bar, WPARAM request);
+    // The control whose window this is, nullptr for none of the form's.
+    Win32::ControlWindow *controlOf(HWND control) const;
+    void rememberFocus();
+
+    // The window's messages, one function for each group.
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT paintMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT commandMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT scrollMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT focusMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 struct Label::Peer : Win32::ControlWindow
@@ -91,6 +101,8 @@ struct PushButton::Peer : Win32::ControlWindow
 {
     Peer(PushButton &button, Form &owner, const Bounds &bounds, const Font &font,
          std::u16string_view caption);
+
+    bool notified(WORD notification) override;
 
     PushButton &button;
 };
