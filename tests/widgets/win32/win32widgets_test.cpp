@@ -2,6 +2,7 @@
 // system's input queue (SendInput), timers fire as timers do, and what the tests read back is
 // what the windows report. Under Wine on a private X server in the Windows lane.
 #include "tests/support/TestRows.h"
+#include "ui/Unit1.h"
 #include "widgets/ApplicationText.h"
 #include "widgets/Beep.h"
 #include "widgets/win32/Win32Peers.h"
@@ -18,49 +19,20 @@
 
 namespace {
 
-// The form the tests drive, laid out as the program's window is.
-class TestForm : public Form
+// The program's window itself, with Button1 counting its clicks instead of calculating, so
+// that what the tests check of its layout, fonts and tab order is what ui/ builds.
+class TestForm : public TForm1
 {
 public:
-    TestForm() : Form("TestForm")
-    {
-        setCaption(u"Form1");
-        useButtonFaceColour();
-        setFont({ u"Tahoma", -11 });
-        Label1 = add<Label>("Label1", Bounds { 40, 32, 391, 33 }, Font { u"Tahoma", -27 },
-                            u"größter gemeinsamer Teiler von:");
-        Zahl_a
-            = add<IntegerSpinField>("Zahl_a", Bounds { 24, 80, 177, 43 }, Font { u"Tahoma", -27 });
-        Zahl_b
-            = add<IntegerSpinField>("Zahl_b", Bounds { 264, 80, 177, 43 }, Font { u"Tahoma", -27 });
-        Label2 = add<Label>("Label2", Bounds { 208, 88, 45, 33 }, Font { u"Tahoma", -27 }, u"und");
-        Button1 = add<PushButton>("Button1", Bounds { 160, 144, 137, 41 }, Font { u"Tahoma", -16 },
-                                  u"Berechnen");
-        Ergebnis = add<IntegerSpinField>("Ergebnis", Bounds { 136, 208, 193, 43 },
-                                         Font { u"Tahoma", -27 });
-        Button2 = add<PushButton>("Button2", Bounds { 160, 264, 137, 41 }, Font { u"Tahoma", -16 },
-                                  u"Schließen");
-        setTabOrder({ Zahl_a, Zahl_b, Button1, Ergebnis, Button2 });
-        Button1->setOnClick(this, &TestForm::Button1Click);
-        Button2->setOnClick(this, &TestForm::Button2Click);
-        setBounds({ 192, 116, 471, 372 });
-    }
+    TestForm() { Button1->setOnClick(this, &TestForm::countClick); }
 
-    void Button1Click(Control * /*Sender*/)
+    void countClick(Control * /*Sender*/)
     {
         ++clicks;
         if (failure)
             failure();
     }
-    void Button2Click(Control * /*Sender*/) { close(); }
 
-    Label *Label1;
-    IntegerSpinField *Zahl_a;
-    IntegerSpinField *Zahl_b;
-    Label *Label2;
-    PushButton *Button1;
-    IntegerSpinField *Ergebnis;
-    PushButton *Button2;
     int clicks = 0;
     // What Button1's handler throws after counting the click, if anything.
     std::function<void()> failure;
