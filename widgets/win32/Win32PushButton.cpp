@@ -1,3 +1,4 @@
+#include "widgets/win32/Win32PushButton.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Text.h"
