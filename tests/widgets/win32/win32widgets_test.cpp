@@ -999,14 +999,14 @@ TEST_F(Win32Widgets, LabelsSizeThemselvesToTheirText)
     // The same labels with other texts: their size follows the text, not the designed bounds.
     const HWND label = form->Label2->peer().window;
     const RECT designed = placeOf(label);
-    HDC context = GetDC(label);
-    const HGDIOBJ previous = SelectObject(context, form->Label2->peer().font.get());
     SIZE text {};
-    GetTextExtentPoint32W(context, L"und", 3, &text);
     TEXTMETRICW metrics {};
-    GetTextMetricsW(context, &metrics);
-    SelectObject(context, previous);
-    ReleaseDC(label, context);
+    {
+        const Win32::WindowContext context(label);
+        const Win32::Selection selected(context.get(), form->Label2->peer().font.get());
+        GetTextExtentPoint32W(context.get(), L"und", 3, &text);
+        GetTextMetricsW(context.get(), &metrics);
+    }
     EXPECT_EQ(designed.right - designed.left, text.cx);
     EXPECT_EQ(designed.bottom - designed.top, metrics.tmHeight);
     const auto style = static_cast<DWORD>(GetWindowLongW(label, GWL_STYLE));
