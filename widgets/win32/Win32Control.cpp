@@ -1,10 +1,13 @@
+#include "widgets/win32/Win32Control.h"
 #include "widgets/win32/Win32Peers.h"
 
+#include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
 
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace Win32 {
 
@@ -56,10 +59,8 @@ int dpiOf(HWND window)
         if (const UINT dpi = function(window); dpi != 0)
             return static_cast<int>(dpi);
     }
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
+    const WindowContext screen(nullptr);
+    const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     return dpi > 0 ? dpi : 96;
 }
 
@@ -68,14 +69,14 @@ int scaled(int length, int dpi)
     return MulDiv(length, dpi, 96);
 }
 
-HFONT createFont(std::u16string_view face, int height, int dpi)
+OwnedFont createFont(std::u16string_view face, int height, int dpi)
 {
     // A negative height is the characters' own height, a positive one the cell's; both scale.
     const int pixels = height < 0 ? -scaled(-height, dpi) : scaled(height, dpi);
     const std::wstring name = toWide(face.substr(0, LF_FACESIZE - 1));
-    return CreateFontW(pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+    return OwnedFont(CreateFontW(pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
 }
 
 KeyNavigation::Modifiers heldModifiers()
@@ -137,8 +138,6 @@ Control::Peer::~Peer()
     form.forget(*this);
     if (window != nullptr)
         DestroyWindow(window);
-    if (font != nullptr)
-        DeleteObject(font);
 }
 
 void Control::Peer::attach(HWND created)
@@ -153,11 +152,10 @@ void Control::Peer::attach(HWND created)
 
 void Control::Peer::layout(int dpi)
 {
-    HFONT made = Win32::createFont(face, fontHeight, dpi);
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
-    if (font != nullptr)
-        DeleteObject(font);
-    font = made;
+    // The window lets go of the old font before it is deleted.
+    Win32::OwnedFont made = Win32::createFont(face, fontHeight, dpi);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), FALSE);
+    font = std::move(made);
     place({ Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
             Win32::scaled(designed.width, dpi), Win32::scaled(designed.height, dpi) });
 }
@@ -168,6 +166,11 @@ void Control::Peer::place(const Bounds &pixels)
     SetWindowPos(window, nullptr, pixels.left - form.scroll.x, pixels.top - form.scroll.y,
                  pixels.width, pixels.height, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
+}
+
+bool Control::Peer::notified(WORD /*notification*/)
+{
+    return false;
 }
 
 RECT Control::Peer::extent() const
