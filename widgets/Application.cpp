@@ -22,7 +22,8 @@ Application::~Application()
 {
     while (!m_forms.empty())
         m_forms.pop_back();
-    setRunning(nullptr);
+    if (current == this)
+        setRunning(nullptr);
 }
 
 Application &Application::instance()
@@ -42,6 +43,15 @@ Application *Application::running()
 void Application::setRunning(Application *application)
 {
     current = application;
+}
+
+Application *Application::keepAfterRun()
+{
+    auto *kept = new Application();
+    kept->m_peer = std::move(m_peer);
+    kept->m_forms = std::move(m_forms);
+    setRunning(kept);
+    return kept;
 }
 
 void Application::adoptForm(std::unique_ptr<Form> form)

@@ -74,9 +74,16 @@ private:
         void operator()(Peer *peer) const;
     };
 
+    // Starts nothing: for keepAfterRun().
+    Application() = default;
+
     void adoptForm(std::unique_ptr<Form> form);
     // Makes application the running one (nullptr: none), for instance().
     static void setRunning(Application *application);
+    // For a toolkit whose loop runs only once run() has returned to it, leaving main's frame
+    // behind (a page's): hands the forms and the peer to an application on the heap, which
+    // becomes the running one and lives until the toolkit deletes it at the program's end.
+    Application *keepAfterRun();
 
     // The toolkit beneath, in widgets/<toolkit>/<Toolkit>Application.cpp: translation only,
     // each of these once, the rules above staying here.
@@ -94,9 +101,9 @@ private:
     // Shows a modal box with the stop icon, caption, text and one OK button over the program's
     // windows; returns once it has been closed.
     void showStopBox(std::u16string_view caption, std::u16string_view text);
-    // The running executable's file name, without its directory. Needs no running toolkit
-    // where the system can tell it alone.
-    static std::u16string executableFileName();
+    // The running executable's file name, without its directory. The toolkit's start may ask
+    // for title() where the system tells the name without it.
+    std::u16string executableFileName() const;
     // text in lower case, by the toolkit's case tables.
     static std::u16string lowerCase(std::u16string_view text);
 

@@ -119,7 +119,7 @@ void Application::showStopBox(std::u16string_view caption, std::u16string_view t
     box.exec();
 }
 
-std::u16string Application::executableFileName()
+std::u16string Application::executableFileName() const
 {
     return QtApplication::fileNameOf(QCoreApplication::applicationFilePath());
 }

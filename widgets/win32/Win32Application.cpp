@@ -138,7 +138,7 @@ void Application::showStopBox(std::u16string_view caption, std::u16string_view t
     MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(), MB_OK | MB_ICONSTOP);
 }
 
-std::u16string Application::executableFileName()
+std::u16string Application::executableFileName() const
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
