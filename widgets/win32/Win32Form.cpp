@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -251,20 +252,15 @@ bool Form::Peer::moveFocus(KeyNavigation::Action direction)
     const auto found = std::find_if(tabOrder.begin(), tabOrder.end(), [focus](HWND control) {
         return control == focus || IsChild(control, focus);
     });
-    std::size_t index = 0;
-    if (found != tabOrder.end()) {
-        index = static_cast<std::size_t>(found - tabOrder.begin());
-    } else if (direction == KeyNavigation::Action::FocusNext) {
-        index = tabOrder.size() - 1;
-    }
-    for (std::size_t tried = 0; tried < tabOrder.size(); ++tried) {
-        index = KeyNavigation::nextInTabOrder(index, tabOrder.size(), direction);
-        const HWND next = tabOrder[index];
-        if (IsWindowVisible(next) && IsWindowEnabled(next)) {
-            SetFocus(next);
-            return true;
-        }
-    }
+    std::optional<std::size_t> current;
+    if (found != tabOrder.end())
+        current = static_cast<std::size_t>(found - tabOrder.begin());
+    const auto target = KeyNavigation::focusTarget(
+        current, tabOrder.size(), direction, [&tabOrder](std::size_t index) {
+            return IsWindowVisible(tabOrder[index]) && IsWindowEnabled(tabOrder[index]);
+        });
+    if (target)
+        SetFocus(tabOrder[*target]);
     return true;
 }
 
