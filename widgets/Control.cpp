@@ -19,3 +19,13 @@ std::u16string Control::accessibleName() const
     std::replace(spoken.begin(), spoken.end(), u'_', u' ');
     return spoken;
 }
+
+Control::Peer *Control::controlPeer() const
+{
+    return m_controlPeer;
+}
+
+void Control::setControlPeer(Peer &peer)
+{
+    m_controlPeer = &peer;
+}

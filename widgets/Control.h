@@ -27,6 +27,11 @@ struct Font
 class Control
 {
 public:
+    // The toolkit's part of a control on a form, as the form reaches it whatever the control's
+    // kind: each toolkit defines it as its control base (widgets/<toolkit>/<Toolkit>Control.h),
+    // and each kind's own peer derives from it.
+    struct Peer;
+
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
     virtual ~Control();
@@ -36,9 +41,15 @@ public:
     // ("Zahl_a" is "Zahl a").
     std::u16string accessibleName() const;
 
+    // The control's toolkit part; nullptr for a form, whose window is Form::peer().
+    Peer *controlPeer() const;
+
 protected:
     explicit Control(std::string name);
+    // Each kind of control hands its peer over once it has made it.
+    void setControlPeer(Peer &peer);
 
 private:
     std::string m_name;
+    Peer *m_controlPeer = nullptr;
 };

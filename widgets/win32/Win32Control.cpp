@@ -1,16 +1,17 @@
+#include "widgets/win32/Win32Control.h"
 #include "widgets/win32/Win32Peers.h"
 
+#include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
 
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace Win32 {
 
 namespace {
-
-Application *guarding = nullptr;
 
 using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
 
@@ -40,24 +41,15 @@ LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPA
 
 } // namespace
 
-void setGuardingApplication(Application *application)
-{
-    guarding = application;
-}
-
-Application *guardingApplication()
-{
-    return guarding;
-}
-
-LRESULT guarded(const std::function<LRESULT()> &handler)
+LRESULT guarded(FunctionRef<LRESULT()> handler)
 {
     // Without an application there is no guard, and none of the handlers run then: windows
     // are only destroyed after it has gone.
-    if (guarding == nullptr)
+    Application *application = Application::running();
+    if (application == nullptr)
         return handler();
     LRESULT result = 0;
-    guarding->callGuarded([&] { result = handler(); });
+    application->callGuarded([&] { result = handler(); });
     return result;
 }
 
@@ -67,10 +59,8 @@ int dpiOf(HWND window)
         if (const UINT dpi = function(window); dpi != 0)
             return static_cast<int>(dpi);
     }
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
+    const WindowContext screen(nullptr);
+    const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     return dpi > 0 ? dpi : 96;
 }
 
@@ -79,14 +69,14 @@ int scaled(int length, int dpi)
     return MulDiv(length, dpi, 96);
 }
 
-HFONT createFont(std::u16string_view face, int height, int dpi)
+OwnedFont createFont(std::u16string_view face, int height, int dpi)
 {
     // A negative height is the characters' own height, a positive one the cell's; both scale.
     const int pixels = height < 0 ? -scaled(-height, dpi) : scaled(height, dpi);
     const std::wstring name = toWide(face.substr(0, LF_FACESIZE - 1));
-    return CreateFontW(pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+    return OwnedFont(CreateFontW(pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
 }
 
 KeyNavigation::Modifiers heldModifiers()
@@ -116,19 +106,6 @@ KeyNavigation::Key navigationKey(WPARAM virtualKey)
     }
 }
 
-ControlWindow::ControlWindow(Form::Peer &owner, const Bounds &bounds, const Font &designedFont)
-    : form(owner), designed(bounds), face(designedFont.face), fontHeight(designedFont.height)
-{ }
-
-ControlWindow::~ControlWindow()
-{
-    form.forget(*this);
-    if (window != nullptr)
-        DestroyWindow(window);
-    if (font != nullptr)
-        DeleteObject(font);
-}
-
 void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor)
 {
     WNDCLASSEXW windowClass {};
@@ -144,7 +121,26 @@ void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor)
         std::abort();
 }
 
-void ControlWindow::attach(HWND created)
+void subclass(ControlWindow &control, SubclassHandler handler)
+{
+    SetWindowSubclass(control.window, subclassProcedure, reinterpret_cast<UINT_PTR>(handler),
+                      reinterpret_cast<DWORD_PTR>(&control));
+}
+
+} // namespace Win32
+
+Control::Peer::Peer(Form::Peer &owner, const Bounds &bounds, const Font &designedFont)
+    : form(owner), designed(bounds), face(designedFont.face), fontHeight(designedFont.height)
+{ }
+
+Control::Peer::~Peer()
+{
+    form.forget(*this);
+    if (window != nullptr)
+        DestroyWindow(window);
+}
+
+void Control::Peer::attach(HWND created)
 {
     if (created == nullptr) {
         // Only a system out of resources fails to make a child window; nothing could be shown.
@@ -154,27 +150,26 @@ void ControlWindow::attach(HWND created)
     form.adopt(*this);
 }
 
-void ControlWindow::makeFont(int dpi)
+void Control::Peer::makeFont(int dpi)
 {
     if (font != nullptr && m_fontDpi == dpi)
         return;
-    HFONT made = createFont(face, fontHeight, dpi);
+    // The window lets go of the old font before it is deleted.
+    Win32::OwnedFont made = Win32::createFont(face, fontHeight, dpi);
     if (window != nullptr)
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
-    if (font != nullptr)
-        DeleteObject(font);
-    font = made;
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), FALSE);
+    font = std::move(made);
     m_fontDpi = dpi;
 }
 
-Bounds ControlWindow::placement(int dpi)
+Bounds Control::Peer::placement(int dpi)
 {
     makeFont(dpi);
-    return { scaled(designed.left, dpi), scaled(designed.top, dpi), scaled(designed.width, dpi),
-             scaled(designed.height, dpi) };
+    return { Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
+             Win32::scaled(designed.width, dpi), Win32::scaled(designed.height, dpi) };
 }
 
-HWND ControlWindow::create(DWORD extendedStyle, const wchar_t *className, const wchar_t *text,
+HWND Control::Peer::create(DWORD extendedStyle, const wchar_t *className, const wchar_t *text,
                            DWORD style)
 {
     const Bounds pixels = placement(form.dpi);
@@ -183,13 +178,13 @@ HWND ControlWindow::create(DWORD extendedStyle, const wchar_t *className, const 
                           pixels.top - form.scroll.y, pixels.width, pixels.height, form.window,
                           nullptr, GetModuleHandleW(nullptr), nullptr);
     if (created != nullptr) {
-        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         m_placed = pixels;
     }
     return created;
 }
 
-void ControlWindow::layout(int dpi)
+void Control::Peer::layout(int dpi)
 {
     const bool fontChanged = font == nullptr || m_fontDpi != dpi;
     const Bounds pixels = placement(dpi);
@@ -198,7 +193,7 @@ void ControlWindow::layout(int dpi)
     place(pixels);
 }
 
-void ControlWindow::place(const Bounds &pixels)
+void Control::Peer::place(const Bounds &pixels)
 {
     RECT now {};
     GetWindowRect(window, &now);
@@ -214,16 +209,13 @@ void ControlWindow::place(const Bounds &pixels)
     InvalidateRect(window, nullptr, TRUE);
 }
 
-RECT ControlWindow::extent() const
+bool Control::Peer::notified(WORD /*notification*/)
+{
+    return false;
+}
+
+RECT Control::Peer::extent() const
 {
     return { m_placed.left, m_placed.top, m_placed.left + m_placed.width,
              m_placed.top + m_placed.height };
 }
-
-void subclass(ControlWindow &control, SubclassHandler handler)
-{
-    SetWindowSubclass(control.window, subclassProcedure, reinterpret_cast<UINT_PTR>(handler),
-                      reinterpret_cast<DWORD_PTR>(&control));
-}
-
-} // namespace Win32

@@ -2,11 +2,12 @@
 
 #include "widgets/Application.h"
 #include "widgets/Form.h"
+#include "widgets/FunctionRef.h"
 #include "widgets/KeyNavigation.h"
 
 #include "widgets/win32/Win32Api.h"
+#include "widgets/win32/Win32Handles.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,17 +15,15 @@ namespace Win32 {
 
 // Calls handler through the running application's guard. No C++ exception may leave a window
 // procedure: the system's frames between it and the message loop cannot be unwound. Every
-// window procedure here hands its whole work to this.
-LRESULT guarded(const std::function<LRESULT()> &handler);
-// The application guarded() calls through; nullptr before and after it runs.
-void setGuardingApplication(Application *application);
-Application *guardingApplication();
+// window procedure here hands its whole work to this; taking it costs no allocation, which
+// could throw before the guard is there.
+LRESULT guarded(FunctionRef<LRESULT()> handler);
 
 // The pixels per inch the window is shown at; 96 where the system cannot tell.
 int dpiOf(HWND window);
 // A length laid out at 96 pixels per inch, at dpi.
 int scaled(int length, int dpi);
-HFONT createFont(std::u16string_view face, int height, int dpi);
+OwnedFont createFont(std::u16string_view face, int height, int dpi);
 
 // Registers this program's window class name with procedure; asked again, leaves it as it is.
 // Without its class no window of the kind can be made: the program ends.
@@ -34,14 +33,16 @@ void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor);
 KeyNavigation::Modifiers heldModifiers();
 KeyNavigation::Key navigationKey(WPARAM virtualKey);
 
-// What a form knows of each control on it: its window, its designed place and its font.
-class ControlWindow
+} // namespace Win32
+
+// Win32's control base, what a form knows of each control on it: its window, its designed
+// place and its font.
+struct Control::Peer
 {
-public:
-    ControlWindow(Form::Peer &form, const Bounds &designed, const Font &font);
-    ControlWindow(const ControlWindow &) = delete;
-    ControlWindow &operator=(const ControlWindow &) = delete;
-    virtual ~ControlWindow();
+    Peer(Form::Peer &form, const Bounds &designed, const Font &font);
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+    virtual ~Peer();
 
     // Makes the font for dpi and places the window, scrolled by the form's scroll position;
     // leaves what is already so as it is.
@@ -50,13 +51,16 @@ public:
     virtual Bounds placement(int dpi);
     // Where the control lies in the unscrolled client area, in pixels at the current density.
     RECT extent() const;
+    // A notification its window sent the form in a WM_COMMAND, handed back to the control;
+    // returns whether the control handled it. None does by default.
+    virtual bool notified(WORD notification);
 
     Form::Peer &form;
     HWND window = nullptr;
     Bounds designed;
     std::u16string face;
     int fontHeight = 0;
-    HFONT font = nullptr;
+    Win32::OwnedFont font;
 
 protected:
     void place(const Bounds &pixels);
@@ -73,6 +77,10 @@ private:
     Bounds m_placed;
     int m_fontDpi = 0;
 };
+
+namespace Win32 {
+
+using ControlWindow = Control::Peer;
 
 // The window procedure a control window is subclassed with: comctl32 passes the control.
 using SubclassHandler

@@ -1,9 +1,11 @@
+#include "widgets/win32/Win32Form.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Text.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -32,7 +34,7 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 HWND applicationWindow()
 {
-    Application *application = Win32::guardingApplication();
+    Application *application = Application::running();
     return application != nullptr ? application->peer().window : nullptr;
 }
 
@@ -50,12 +52,13 @@ Form::Peer::Peer(Form &form) : owner(form)
     if (window == nullptr)
         std::abort();
     dpi = Win32::dpiOf(window);
-    if (Application *application = Win32::guardingApplication()) {
+    if (Application *application = Application::running()) {
         const Application::Peer &app = application->peer();
         if (app.bigIcon != nullptr)
-            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon));
+            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon.get()));
         if (app.smallIcon != nullptr)
-            SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app.smallIcon));
+            SendMessageW(window, WM_SETICON, ICON_SMALL,
+                         reinterpret_cast<LPARAM>(app.smallIcon.get()));
     }
     scrollBarsPending = true;
 }
@@ -64,13 +67,11 @@ Form::Peer::~Peer()
 {
     if (window != nullptr)
         DestroyWindow(window);
-    if (font != nullptr)
-        DeleteObject(font);
 }
 
 bool Form::Peer::isMainForm() const
 {
-    const Application *application = Win32::guardingApplication();
+    const Application *application = Application::running();
     return application != nullptr && application->mainForm() == &owner;
 }
 
@@ -84,7 +85,7 @@ void Form::Peer::adopt(Win32::ControlWindow &control)
 void Form::Peer::forget(Win32::ControlWindow &control)
 {
     std::erase(controls, &control);
-    std::erase(tabOrder, control.window);
+    owner.forgetInTabOrder(control);
     if (lastFocus == control.window)
         lastFocus = nullptr;
 }
@@ -93,12 +94,8 @@ void Form::Peer::applyDpi(int newDpi)
 {
     scrollTo(0, 0);
     dpi = newDpi;
-    if (!fontFace.empty()) {
-        HFONT made = Win32::createFont(fontFace, fontHeight, dpi);
-        if (font != nullptr)
-            DeleteObject(font);
-        font = made;
-    }
+    if (!fontFace.empty())
+        font = Win32::createFont(fontFace, fontHeight, dpi);
     for (Win32::ControlWindow *control : controls)
         control->layout(dpi);
     updateScrollBarsWhenShown();
@@ -247,28 +244,34 @@ void Form::Peer::ensureVisible(HWND control)
         scrollTo(scroll.x + dx, scroll.y + dy);
 }
 
+std::vector<HWND> Form::Peer::tabOrderWindows() const
+{
+    std::vector<HWND> windows;
+    for (const Control *control : owner.tabOrder()) {
+        if (const Control::Peer *peer = control->controlPeer())
+            windows.push_back(peer->window);
+    }
+    return windows;
+}
+
 bool Form::Peer::moveFocus(KeyNavigation::Action direction)
 {
+    const std::vector<HWND> tabOrder = tabOrderWindows();
     if (tabOrder.empty())
         return false;
     const HWND focus = GetFocus();
     const auto found = std::find_if(tabOrder.begin(), tabOrder.end(), [focus](HWND control) {
         return control == focus || IsChild(control, focus);
     });
-    std::size_t index = 0;
-    if (found != tabOrder.end()) {
-        index = static_cast<std::size_t>(found - tabOrder.begin());
-    } else if (direction == KeyNavigation::Action::FocusNext) {
-        index = tabOrder.size() - 1;
-    }
-    for (std::size_t tried = 0; tried < tabOrder.size(); ++tried) {
-        index = KeyNavigation::nextInTabOrder(index, tabOrder.size(), direction);
-        const HWND next = tabOrder[index];
-        if (IsWindowVisible(next) && IsWindowEnabled(next)) {
-            SetFocus(next);
-            return true;
-        }
-    }
+    std::optional<std::size_t> current;
+    if (found != tabOrder.end())
+        current = static_cast<std::size_t>(found - tabOrder.begin());
+    const auto target = KeyNavigation::focusTarget(
+        current, tabOrder.size(), direction, [&tabOrder](std::size_t index) {
+            return IsWindowVisible(tabOrder[index]) && IsWindowEnabled(tabOrder[index]);
+        });
+    if (target)
+        SetFocus(tabOrder[*target]);
     return true;
 }
 
@@ -282,7 +285,7 @@ void Form::Peer::focusFirst()
         SetFocus(lastFocus);
         return;
     }
-    for (HWND control : tabOrder) {
+    for (HWND control : tabOrderWindows()) {
         if (usable(control)) {
             SetFocus(control);
             return;
@@ -293,33 +296,71 @@ void Form::Peer::focusFirst()
 LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_ERASEBKGND: {
+    case WM_ERASEBKGND:
+    case WM_CTLCOLORSTATIC:
+        return paintMessage(message, wParam, lParam);
+    case WM_COMMAND:
+        return commandMessage(wParam, lParam);
+    case WM_GETFONT:
+        // The form's own font, as a dialog box answers with its font; the system's window
+        // procedure keeps none.
+        return reinterpret_cast<LRESULT>(font.get());
+    case WM_SIZE:
+    case WM_SHOWWINDOW:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+        return scrollMessage(message, wParam, lParam);
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+        return focusMessage(message, wParam, lParam);
+    case WM_SYSCOMMAND:
+    case WM_CLOSE:
+    case WM_DPICHANGED:
+        return windowMessage(message, wParam, lParam);
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT Form::Peer::paintMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto context = reinterpret_cast<HDC>(wParam);
+    if (message == WM_ERASEBKGND) {
         RECT client {};
         GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(backgroundColour));
+        FillRect(context, &client, GetSysColorBrush(backgroundColour));
         return 1;
     }
-    case WM_CTLCOLORSTATIC: {
+    if (message == WM_CTLCOLORSTATIC) {
         // Labels lie on the form's colour, in the window text colour.
-        const auto context = reinterpret_cast<HDC>(wParam);
         SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(context, GetSysColor(backgroundColour));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(backgroundColour));
     }
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-            const auto control = reinterpret_cast<HWND>(lParam);
-            if (auto *button
-                = reinterpret_cast<PushButton *>(GetWindowLongPtrW(control, GWLP_USERDATA));
-                button != nullptr && GetParent(control) == window)
-                button->clicked();
-            return 0;
-        }
-        break;
-    case WM_GETFONT:
-        // The form's own font, as a dialog box answers with its font; the system's window
-        // procedure keeps none.
-        return reinterpret_cast<LRESULT>(font);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+Win32::ControlWindow *Form::Peer::controlOf(HWND control) const
+{
+    const auto found = std::find_if(controls.begin(), controls.end(), [control](const auto *known) {
+        return known->window == control;
+    });
+    return found != controls.end() ? *found : nullptr;
+}
+
+LRESULT Form::Peer::commandMessage(WPARAM wParam, LPARAM lParam)
+{
+    // A control's notification goes back to the control it came from, which handles its own.
+    if (Win32::ControlWindow *control = controlOf(reinterpret_cast<HWND>(lParam));
+        control != nullptr && control->notified(HIWORD(wParam)))
+        return 0;
+    return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
+}
+
+LRESULT Form::Peer::scrollMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_SIZE:
         updateScrollBarsWhenShown();
         return 0;
@@ -329,6 +370,7 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
+        // The window's own bars; a scroll bar control would say which it is.
         if (lParam == 0) {
             scrollByBar(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
             return 0;
@@ -342,19 +384,39 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
             scrollTo(scroll.x, scroll.y - notches * 3 * Win32::scaled(scrollLine, dpi));
         return 0;
     }
-    case WM_ACTIVATE:
-        // The focus leaves with the window and comes back to the control that had it; the first
-        // time, that is the first control in tab order.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus))
-                lastFocus = focus;
-        } else if (HIWORD(wParam) == 0) {
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Form::Peer::rememberFocus()
+{
+    if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus))
+        lastFocus = focus;
+}
+
+LRESULT Form::Peer::focusMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The focus leaves with the window and comes back to the control that had it; the first
+    // time, that is the first control in tab order.
+    if (message == WM_ACTIVATE) {
+        if (LOWORD(wParam) == WA_INACTIVE)
+            rememberFocus();
+        else if (HIWORD(wParam) == 0)
             focusFirst();
-        }
         return 0;
-    case WM_SETFOCUS:
+    }
+    if (message == WM_SETFOCUS) {
         focusFirst();
         return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Form::Peer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_SYSCOMMAND:
         // The taskbar button is the application window's: minimising hides the form with it.
         if ((wParam & 0xFFF0U) == SC_MINIMIZE && isMainForm()) {
@@ -368,14 +430,10 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         // The window stays until its form is destroyed; closing hides it, and closing the main
         // form ends the application's run().
-        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus))
-            lastFocus = focus;
+        rememberFocus();
         ShowWindow(window, SW_HIDE);
-        if (isMainForm()) {
-            if (const HWND application = applicationWindow())
-                ShowWindow(application, SW_HIDE);
-            PostQuitMessage(0);
-        }
+        if (Application *application = Application::running())
+            application->formClosed(owner);
         return 0;
     case WM_DPICHANGED: {
         applyDpi(HIWORD(wParam));
@@ -421,17 +479,9 @@ void Form::setFont(const Font &font)
     m_peer->applyDpi(m_peer->dpi);
 }
 
-void Form::setTabOrder(std::initializer_list<Control *> order)
+void Form::applyTabOrder()
 {
-    m_peer->tabOrder.clear();
-    for (const Control *control : order) {
-        if (const auto *field = dynamic_cast<const IntegerSpinField *>(control))
-            m_peer->tabOrder.push_back(field->peer().window);
-        else if (const auto *button = dynamic_cast<const PushButton *>(control))
-            m_peer->tabOrder.push_back(button->peer().window);
-        else if (const auto *label = dynamic_cast<const Label *>(control))
-            m_peer->tabOrder.push_back(label->peer().window);
-    }
+    // The peer moves the focus itself, by tabOrder() as it is then.
 }
 
 void Form::close()

@@ -1,9 +1,10 @@
+#include "widgets/win32/Win32Label.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Text.h"
 
 Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::u16string_view text)
-    : ControlWindow(owner.peer(), bounds, textFont), caption(text)
+    : Win32::ControlWindow(owner.peer(), bounds, textFont), caption(text)
 {
     // One line, drawn as it is: no word wrap, no "&" taken for an accelerator mark.
     attach(create(0, L"STATIC", toWide(caption).c_str(),
@@ -12,19 +13,20 @@ Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::
 
 Bounds Label::Peer::placement(int dpi)
 {
-    const Bounds designedPixels = ControlWindow::placement(dpi);
+    const Bounds designedPixels = Win32::ControlWindow::placement(dpi);
     // The label's size is its text's: the advance width of the line and the font's height,
     // measured once for each font.
     if (measuredDpi != dpi) {
-        HDC context = GetDC(nullptr);
-        const HGDIOBJ previous = SelectObject(context, font);
-        const std::wstring text = toWide(caption);
         SIZE size {};
-        GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
         TEXTMETRICW metrics {};
-        GetTextMetricsW(context, &metrics);
-        SelectObject(context, previous);
-        ReleaseDC(nullptr, context);
+        {
+            const Win32::WindowContext context(nullptr);
+            const Win32::Selection selected(context.get(), font.get());
+            const std::wstring text = toWide(caption);
+            GetTextExtentPoint32W(context.get(), text.c_str(), static_cast<int>(text.size()),
+                                  &size);
+            GetTextMetricsW(context.get(), &metrics);
+        }
         measured = { static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight) };
         measuredDpi = dpi;
     }
@@ -34,7 +36,9 @@ Bounds Label::Peer::placement(int dpi)
 Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, designed, font, caption))
-{ }
+{
+    setControlPeer(*m_peer);
+}
 
 Label::~Label() = default;
 

@@ -1,3 +1,4 @@
+#include "widgets/win32/Win32PushButton.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Accessible.h"
@@ -62,20 +63,31 @@ std::wstring withoutAccelerators(std::u16string_view caption)
 
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
-    : ControlWindow(ownerForm.peer(), bounds, textFont), button(owner), accessibleName(caption)
+    : Win32::ControlWindow(ownerForm.peer(), bounds, textFont),
+      button(owner),
+      accessibleName(caption)
 {
     // Never a default button: there is none on the form.
     attach(create(0, L"BUTTON", withoutAccelerators(caption).c_str(),
                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON));
-    // The form finds the button behind a BN_CLICKED by this.
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
     Win32::subclass(*this, buttonHandler);
+}
+
+bool PushButton::Peer::notified(WORD notification)
+{
+    // A click by the mouse or by Space, which the button tells its parent of.
+    if (notification != BN_CLICKED)
+        return false;
+    button.clicked();
+    return true;
 }
 
 PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, owner, bounds, font, caption))
-{ }
+{
+    setControlPeer(*m_peer);
+}
 
 PushButton::~PushButton() = default;
 
