@@ -623,13 +623,14 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
                         sizeof(INPUT)),
               2U);
     ASSERT_TRUE(handleMessagesUntil([&] { return pressTime != 0; }, watch));
-    EXPECT_EQ(field.repeatElapse, IntegerSpinField::RepeatDelayMs) << "the first wait";
+    EXPECT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatDelayMs) << "the first wait";
     EXPECT_EQ(IntegerSpinField::RepeatDelayMs, 400);
     EXPECT_EQ(IntegerSpinField::RepeatIntervalMs, 100);
 
     ASSERT_TRUE(handleMessagesUntil([&] { return textOf(zahlA()) == L"1"; }, watch))
         << "held, the arrow did not repeat";
-    EXPECT_EQ(field.repeatElapse, IntegerSpinField::RepeatIntervalMs) << "the waits after it";
+    EXPECT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatIntervalMs)
+        << "the waits after it";
     ASSERT_TRUE(handleMessagesUntil([&] { return textOf(zahlA()) == L"3"; }, watch));
     // Timers never fire early: a timer shorter than the rule's would show here. (How late
     // they fire depends on the machine's load, so no upper bound is checked.)
@@ -650,7 +651,7 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
     EXPECT_NE(textOf(zahlA()), before) << "back over the arrow, the repeat goes on";
 
     mouseUp(over);
-    EXPECT_EQ(field.repeatElapse, 0) << "the release stops the timer";
+    EXPECT_EQ(field.repeat.timerIntervalMs(), 0) << "the release stops the timer";
     const std::wstring released = textOf(zahlA());
     // A timer of another window's, at the repeat's own pace, shows time passing.
     const UINT_PTR clock = SetTimer(window(), 77, IntegerSpinField::RepeatIntervalMs, nullptr);
