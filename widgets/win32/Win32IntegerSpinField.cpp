@@ -1,5 +1,6 @@
 #include "widgets/win32/Win32Peers.h"
 
+#include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
 
 #include <windowsx.h>
@@ -32,23 +33,6 @@ bool pointerOver(HWND arrow, LPARAM position)
     const POINT point { GET_X_LPARAM(position), GET_Y_LPARAM(position) };
     return PtInRect(&client, point) != FALSE;
 }
-
-// The arrow's painting, from BeginPaint to EndPaint whatever happens between.
-class PaintScope
-{
-public:
-    explicit PaintScope(HWND window) : m_window(window), m_context(BeginPaint(window, &m_paint)) { }
-    PaintScope(const PaintScope &) = delete;
-    PaintScope &operator=(const PaintScope &) = delete;
-    ~PaintScope() { EndPaint(m_window, &m_paint); }
-
-    HDC context() const { return m_context; }
-
-private:
-    HWND m_window;
-    PAINTSTRUCT m_paint {};
-    HDC m_context;
-};
 
 // The left mouse button on an arrow, read into the repeat machine. The class takes no double
 // clicks today; should it, the second press of one is a press all the same.
@@ -96,14 +80,14 @@ void arrowLost(IntegerSpinField::Peer &field, HWND arrow, UINT message, WPARAM w
 
 void paintArrow(const IntegerSpinField::Peer &field, HWND arrow)
 {
-    const PaintScope paint(arrow);
+    const Win32::PaintContext paint(arrow);
     RECT client {};
     GetClientRect(arrow, &client);
     const int direction = directionOf(arrow);
     UINT state = direction > 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
     if (field.repeat.isPushed(direction))
         state |= DFCS_PUSHED;
-    DrawFrameControl(paint.context(), &client, DFC_SCROLL, state);
+    DrawFrameControl(paint.get(), &client, DFC_SCROLL, state);
 }
 
 // An arrow button's window; what it does is the repeat machine's (widgets/ArrowRepeat.h).

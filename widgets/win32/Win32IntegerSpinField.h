@@ -1,0 +1,46 @@
+#pragma once
+
+#include "widgets/ArrowRepeat.h"
+#include "widgets/FocusSelection.h"
+#include "widgets/IntegerSpinField.h"
+
+#include "widgets/win32/Win32Control.h"
+
+#include <string>
+#include <string_view>
+
+// An EDIT window, subclassed for the typing filter and the focus selection, and two arrow
+// windows of the program's own class over its right edge, its siblings on the form. Their
+// messages are read into the neutral rules (IntegerSpinField::Editor, ArrowRepeat,
+// FocusSelection); the peer carries out what those ask.
+struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, ArrowRepeat::Client
+{
+    Peer(Form &owner, const Bounds &bounds, const Font &font);
+    ~Peer() override;
+    void layout(int dpi) override;
+    void layoutArrows();
+    HWND arrowWindow(int direction) const;
+
+    std::u16string readText() const override;
+    void writeText(std::u16string_view text) override;
+    void selectAllText() override;
+    char16_t decimalSeparator() const override;
+
+    void focusField() override;
+    void stepField(int direction) override;
+    void startRepeatTimer(int intervalMs) override;
+    void stopRepeatTimer() override;
+    void showArrowPushed(int direction, bool pushed) override;
+
+    static constexpr int ArrowWidth = 15;
+    static constexpr UINT_PTR RepeatTimer = 1;
+    static constexpr int UpArrowId = 1;
+    static constexpr int DownArrowId = 2;
+
+    HWND upArrow = nullptr;
+    HWND downArrow = nullptr;
+    ArrowRepeat repeat { *this };
+    FocusSelection focusSelection;
+    // A dropped high surrogate takes its low surrogate with it, with one beep for both.
+    bool droppingLowSurrogate = false;
+};
