@@ -794,26 +794,44 @@ TEST_F(Win32Widgets, HeldArrowStepsAtTheRepeatTimesOfTheMessageClock)
     EXPECT_EQ(IntegerSpinField::RepeatIntervalMs, 100);
 }
 
-TEST_F(Win32Widgets, LosingTheMouseCaptureEndsTheHold)
+struct HoldEndRow
+{
+    const char *name;
+    std::function<void(HWND arrow)> end;
+};
+
+class HoldEnd : public Win32Widgets, public testing::WithParamInterface<HoldEndRow>
+{ };
+
+const HoldEndRow holdEndRows[] = {
+    { "the mouse capture lost", [](HWND) { ReleaseCapture(); } },
+    { "the arrow disabled", [](HWND arrow) { EnableWindow(arrow, FALSE); } },
+    { "the arrow hidden", [](HWND arrow) { ShowWindow(arrow, SW_HIDE); } },
+};
+
+TEST_P(HoldEnd, TheHoldEndsWithoutAStep)
 {
     enter(zahlA(), L"0");
     const IntegerSpinField::Peer &field = form->Zahl_a->peer();
     mouseDown(centreOf(upArrow()));
     ASSERT_EQ(GetCapture(), upArrow());
     ASSERT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatDelayMs);
-    ReleaseCapture();
+    GetParam().end(upArrow());
     EXPECT_EQ(field.repeat.heldDirection(), 0);
     EXPECT_EQ(field.repeat.timerIntervalMs(), 0) << "the repeat timer stops";
+    EXPECT_EQ(GetCapture(), nullptr);
 
     RepeatClock clock(window());
     clock.start(1, IntegerSpinField::RepeatDelayMs + 2 * IntegerSpinField::RepeatIntervalMs);
     ASSERT_TRUE(handleMessagesUntil(
         [&] { return clock.allFired(); },
         [&](const MSG &message) { clock.watch(message, form->Zahl_a->value()); }));
-    EXPECT_EQ(clock.stepsAt(1), 0) << "no repeat after the capture went";
+    EXPECT_EQ(clock.stepsAt(1), 0) << "no repeat after the hold ended";
     mouseUp(centreOf(upArrow()));
     EXPECT_EQ(textOf(zahlA()), L"0") << "a release after the hold ended is no step";
 }
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, HoldEnd, testing::ValuesIn(holdEndRows), RowName());
 
 TEST_F(Win32Widgets, SecondPressOfADoubleClickOnAnArrowIsAPress)
 {
