@@ -72,7 +72,7 @@ protected:
 };
 
 enum PasteWay { CtrlV, ShiftInsert, ContextMenu };
-enum FocusWay { BacktabFromNext, TabRound, LabelShortcut, ClickOnText };
+enum FocusWay { BacktabFromNext, TabRound, LabelShortcut, ClickOnText, ArrowAfterAClickOnText };
 
 QPoint outside(const QWidget *widget)
 {
@@ -743,6 +743,8 @@ void tst_QtIntegerSpinField::focusFromKeysAndMouse_data()
     QTest::newRow("tab round the window") << int(TabRound) << true;
     QTest::newRow("label shortcut") << int(LabelShortcut) << true;
     QTest::newRow("click on the text") << int(ClickOnText) << false;
+    // The press on the text is over once handled: a later focus from an arrow selects again.
+    QTest::newRow("arrow press after a click on the text") << int(ArrowAfterAClickOnText) << true;
 }
 
 void tst_QtIntegerSpinField::focusFromKeysAndMouse()
@@ -761,6 +763,14 @@ void tst_QtIntegerSpinField::focusFromKeysAndMouse()
         break;
     case LabelShortcut:
         QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+        break;
+    case ArrowAfterAClickOnText:
+        QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));
+        QVERIFY(!m_field->hasSelectedText());
+        m_window->other->setFocus(Qt::OtherFocusReason);
+        // Released off the arrow, so that no step rewrites the text.
+        QTest::mousePress(m_field->upButton(), Qt::LeftButton);
+        QTest::mouseRelease(m_field->upButton(), Qt::LeftButton, {}, outside(m_field->upButton()));
         break;
     default:
         QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));

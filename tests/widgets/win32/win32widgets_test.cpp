@@ -970,6 +970,16 @@ const FocusRow focusRows[] = {
           press(VK_TAB, Shift);
       },
       true },
+    { "an arrow press after a press on the text selects all",
+      [](HWND field, HWND up) {
+          RECT client {};
+          GetClientRect(field, &client);
+          click(screenPoint(field, { 4, client.bottom / 2 }));
+          press(VK_TAB);
+          mouseDown(centreOf(up));
+          mouseUp({ 0, 0 });
+      },
+      true },
     { "a press on the text places the caret",
       [](HWND field, HWND) {
           RECT client {};
