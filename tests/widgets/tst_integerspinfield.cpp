@@ -72,6 +72,7 @@ protected:
 };
 
 enum PasteWay { CtrlV, ShiftInsert, ContextMenu };
+enum WriteWay { UpKey, DownKey, UpArrowClick, SetValue };
 enum FocusWay { BacktabFromNext, TabRound, LabelShortcut, ClickOnText, ArrowAfterAClickOnText };
 
 QPoint outside(const QWidget *widget)
@@ -108,6 +109,8 @@ private slots:
     void noLengthLimit();
     void stepKeys_data();
     void stepKeys();
+    void typingGoesOnAfterAWrittenText_data();
+    void typingGoesOnAfterAWrittenText();
     void arrowButtonsSitInsideTheRightEdge();
     void arrowPressFocusesAndReleaseSteps_data();
     void arrowPressFocusesAndReleaseSteps();
@@ -492,6 +495,44 @@ void tst_QtIntegerSpinField::stepKeys()
     QVERIFY(m_window->keysReceived.isEmpty());
     QVERIFY(m_field->hasFocus());
     QCOMPARE(m_beeps->count(), 0);
+}
+
+void tst_QtIntegerSpinField::typingGoesOnAfterAWrittenText_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("typedAfter");
+
+    QTest::newRow("after the up key's step") << int(UpKey) << "139";
+    QTest::newRow("after the down key's step") << int(DownKey) << "119";
+    QTest::newRow("after an arrow's step") << int(UpArrowClick) << "139";
+    QTest::newRow("after a written value") << int(SetValue) << "-409";
+}
+
+void tst_QtIntegerSpinField::typingGoesOnAfterAWrittenText()
+{
+    QFETCH(int, way);
+    QFETCH(QString, typedAfter);
+
+    pasteOver(QStringLiteral("12"));
+    QTest::keyClick(m_field, Qt::Key_Home);
+    switch (way) {
+    case UpKey:
+        QTest::keyClick(m_field, Qt::Key_Up);
+        break;
+    case DownKey:
+        QTest::keyClick(m_field, Qt::Key_Down);
+        break;
+    case UpArrowClick:
+        QTest::mouseClick(m_field->upButton(), Qt::LeftButton);
+        break;
+    default:
+        m_field->setValue(-40);
+        break;
+    }
+    QVERIFY(!m_field->hasSelectedText());
+    QCOMPARE(m_field->cursorPosition(), m_field->text().size());
+    QTest::keyClick(m_field, Qt::Key_9);
+    QCOMPARE(m_field->text(), typedAfter);
 }
 
 void tst_QtIntegerSpinField::arrowButtonsSitInsideTheRightEdge()
