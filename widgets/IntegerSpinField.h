@@ -57,6 +57,9 @@ public:
     // How long a held arrow button waits before it repeats, and then between repeats.
     static constexpr int RepeatDelayMs = ArrowRepeat::DelayMs;
     static constexpr int RepeatIntervalMs = ArrowRepeat::IntervalMs;
+    // What assistive technology calls the arrow buttons.
+    static constexpr std::u16string_view UpArrowName = u"Aufwärts";
+    static constexpr std::u16string_view DownArrowName = u"Abwärts";
 
 private:
     // The toolkit's edit box behind the peer.

@@ -113,8 +113,8 @@ QToolButton *QtIntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QS
     auto *button = new QToolButton(this);
     button->setObjectName(name);
     button->setArrowType(arrow);
-    button->setAccessibleName(direction > 0 ? QStringLiteral("Aufwärts")
-                                            : QStringLiteral("Abwärts"));
+    button->setAccessibleName(
+        fromUtf16(direction > 0 ? IntegerSpinField::UpArrowName : IntegerSpinField::DownArrowName));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::ArrowCursor);
     button->setIconSize(QSize(7, 4));
@@ -296,7 +296,7 @@ IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &
     setControlPeer(*m_peer);
     place(m_peer->widget, this->name(), bounds, font);
     // What assistive technology calls the field: its role, as in its name ("Zahl a").
-    m_peer->widget->setAccessibleName(QString::fromStdString(this->name()).replace(u'_', u' '));
+    m_peer->widget->setAccessibleName(fromUtf16(accessibleName()));
 }
 
 IntegerSpinField::~IntegerSpinField() = default;

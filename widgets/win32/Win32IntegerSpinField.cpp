@@ -1,11 +1,13 @@
 #include "widgets/win32/Win32Peers.h"
 
+#include "widgets/win32/Win32Accessible.h"
 #include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
 
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -24,6 +26,32 @@ bool isLowSurrogate(WPARAM character)
 int directionOf(HWND arrow)
 {
     return GetDlgCtrlID(arrow) == IntegerSpinField::Peer::UpArrowId ? +1 : -1;
+}
+
+constexpr DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
+constexpr DWORD editExtendedStyle = WS_EX_CLIENTEDGE;
+
+// The arrows' places over the right edge of the edit box's client area, up above down.
+std::pair<RECT, RECT> arrowPlaces(const RECT &client, int dpi)
+{
+    const int width = Win32::scaled(IntegerSpinField::Peer::ArrowWidth, dpi);
+    const int height = client.bottom - client.top;
+    const int upHeight = (height + 1) / 2;
+    const int x = client.right - width;
+    return { { x, client.top, client.right, client.top + upHeight },
+             { x, client.top + upHeight, client.right, client.bottom } };
+}
+
+// Moves the arrow only where it is not yet: a move redraws it.
+void placeArrow(HWND arrow, HWND form, const RECT &place)
+{
+    RECT now {};
+    GetWindowRect(arrow, &now);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&now), 2);
+    if (EqualRect(&now, &place))
+        return;
+    SetWindowPos(arrow, HWND_TOP, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOACTIVATE);
 }
 
 bool pointerOver(HWND arrow, LPARAM position)
@@ -108,6 +136,14 @@ LRESULT arrowMessage(IntegerSpinField::Peer &field, HWND arrow, UINT message, WP
         else
             KillTimer(arrow, wParam);
         return 0;
+    case WM_GETOBJECT:
+        if (const auto object
+            = Win32::accessibleObject(arrow, wParam, lParam,
+                                      { directionOf(arrow) > 0 ? IntegerSpinField::UpArrowName
+                                                               : IntegerSpinField::DownArrowName,
+                                        Win32::Accessible::Role::PushButton }))
+            return *object;
+        break;
     case WM_CAPTURECHANGED:
     case WM_ENABLE:
     case WM_SHOWWINDOW:
@@ -190,6 +226,12 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
         field.droppingLowSurrogate = false;
         field.focusSelection.focusLost();
         break;
+    case WM_GETOBJECT:
+        // The edit box's own role (editable text) and value (its text), and the field's name.
+        if (const auto object
+            = Win32::accessibleObject(window, wParam, lParam, { field.accessibleName }))
+            return *object;
+        break;
     case WM_SIZE:
     case WM_MOVE: {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
@@ -210,21 +252,30 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
     Win32::registerWindowClass(arrowClass, arrowProcedure, Win32::Cursor::Arrow);
     // The arrows lie over the edit box's right edge as its siblings, above it, and it leaves
     // them out of its drawing. (As its children they would be painted over when the edit box
-    // redraws itself on a change of focus.)
-    HWND edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 0, 0, 0, 0,
-        owner.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // redraws itself on a change of focus.) Made before it, they are above it, each at its
+    // place inside the edit box's frame.
+    const Bounds pixels = placement(form.dpi);
+    RECT client { pixels.left - form.scroll.x, pixels.top - form.scroll.y,
+                  pixels.left - form.scroll.x + pixels.width,
+                  pixels.top - form.scroll.y + pixels.height };
+    RECT frame {};
+    AdjustWindowRectEx(&frame, editStyle, FALSE, editExtendedStyle);
+    client = { client.left - frame.left, client.top - frame.top, client.right - frame.right,
+               client.bottom - frame.bottom };
+    const auto [up, down] = arrowPlaces(client, form.dpi);
+    for (const int id : { UpArrowId, DownArrowId }) {
+        const RECT &place = id == UpArrowId ? up : down;
+        HWND arrow = CreateWindowExW(0, arrowClass, L"", WS_CHILD | WS_VISIBLE, place.left,
+                                     place.top, place.right - place.left, place.bottom - place.top,
+                                     form.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                     GetModuleHandleW(nullptr), this);
+        (id == UpArrowId ? upArrow : downArrow) = arrow;
+    }
+    HWND edit = create(editExtendedStyle, L"EDIT", L"", editStyle);
     if (edit == nullptr)
         std::abort();
     // No length limit: the edit box's default stops at 32767 characters.
     SendMessageW(edit, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-    for (const int id : { UpArrowId, DownArrowId }) {
-        HWND arrow = CreateWindowExW(
-            0, arrowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, owner.peer().window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
-        (id == UpArrowId ? upArrow : downArrow) = arrow;
-    }
     window = edit;
     Win32::subclass(*this, fieldHandler);
     attach(edit);
@@ -261,12 +312,9 @@ void IntegerSpinField::Peer::layoutArrows()
     RECT client {};
     GetClientRect(window, &client);
     MapWindowPoints(window, form.window, reinterpret_cast<POINT *>(&client), 2);
-    const int height = client.bottom - client.top;
-    const int upHeight = (height + 1) / 2;
-    const int x = client.right - width;
-    SetWindowPos(upArrow, HWND_TOP, x, client.top, width, upHeight, SWP_NOACTIVATE);
-    SetWindowPos(downArrow, HWND_TOP, x, client.top + upHeight, width, height - upHeight,
-                 SWP_NOACTIVATE);
+    const auto [up, down] = arrowPlaces(client, form.dpi);
+    placeArrow(upArrow, form.window, up);
+    placeArrow(downArrow, form.window, down);
 }
 
 HWND IntegerSpinField::Peer::arrowWindow(int direction) const
@@ -339,6 +387,7 @@ IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, bounds, font))
 {
     setControlPeer(*m_peer);
+    m_peer->accessibleName = accessibleName();
 }
 
 IntegerSpinField::~IntegerSpinField() = default;

@@ -32,6 +32,9 @@ struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, 
     void stopRepeatTimer() override;
     void showArrowPushed(int direction, bool pushed) override;
 
+    // What a screen reader calls the field.
+    std::u16string accessibleName;
+
     static constexpr int ArrowWidth = 15;
     static constexpr UINT_PTR RepeatTimer = 1;
     static constexpr int UpArrowId = 1;
