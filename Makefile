@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 export BUILD_DIR BUILD_TYPE
 
-.PHONY: all build windows windows-package run test tidy bench fuzz package format clean
+.PHONY: all build windows windows-package web run-web run test tidy bench fuzz package format clean
 
 all: build
 
@@ -26,6 +26,12 @@ windows-package:
 		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DBUILD_TESTING=OFF \
 		-DGGT_SOURCE_DATE_EPOCH=
 	cmake --build build-windows-package --target windows_zip windows_setup
+
+# The program for the browser, built with Emscripten; its tests run under node.
+web:
+	cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake
+	cmake --build build-web
 
 run: build
 	$(BUILD_DIR)/app/ggt
@@ -51,4 +57,4 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-bench-windows build-windows \
-		build-windows-package
+		build-windows-package build-web
