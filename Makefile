@@ -27,11 +27,15 @@ windows-package:
 		-DGGT_SOURCE_DATE_EPOCH=
 	cmake --build build-windows-package --target windows_zip windows_setup
 
-# The program for the browser, built with Emscripten; its tests run under node.
+# The program for the browser, built for size with Emscripten, as the site in build-web/site/
+# (ctest --test-dir build-web runs its tests under node); run-web serves it on this machine.
 web:
-	cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake
 	cmake --build build-web
+
+run-web: web
+	scripts/serve-web build-web/site
 
 run: build
 	$(BUILD_DIR)/app/ggt
