@@ -4,6 +4,7 @@
 #include "widgets/web/WebText.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <exception>
@@ -37,23 +38,25 @@ constexpr char16_t stopIcon[]
       u"<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#d00\" stroke=\"#800\"/>"
       u"<path d=\"M10 10L22 22M22 10L10 22\" stroke=\"#fff\" stroke-width=\"3.5\"/></svg>";
 
+// The last of the program, once the event that ended it is done: the forms go in reverse order
+// of creation, then the runtime exits with the status main would have returned. It runs outside
+// the guard, whose application it deletes.
+void endProgram(void * /*unused*/)
+{
+    delete Web::guardingApplication();
+    emscripten_force_exit(0);
+}
+
 } // namespace
 
-Application::Peer::Peer(const char *programName)
-    : title(titleOf(programName)), endTimer([] {
-          // The last of the program: the forms go in reverse order of creation, then the
-          // runtime exits with the status main would have returned.
-          delete Web::guardingApplication();
-          emscripten_force_exit(0);
-      })
-{ }
+Application::Peer::Peer(const char *programName) : title(titleOf(programName)) { }
 
 void Application::Peer::end()
 {
     if (ending)
         return;
     ending = true;
-    endTimer.start(0);
+    emscripten_set_timeout(&endProgram, 0, nullptr);
 }
 
 void Application::Peer::showErrorBox(std::u16string_view text, const Form *over)

@@ -28,7 +28,6 @@ struct Application::Peer
     std::u16string title;
     // The running program's end has been asked for.
     bool ending = false;
-    Web::Timer endTimer;
 
     // The modal error box, over the window of form.
     void showErrorBox(std::u16string_view text, const Form *over);
