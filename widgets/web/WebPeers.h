@@ -50,6 +50,18 @@ struct Form::Peer : Web::EventTarget
     bool isMainForm() const;
     void show();
     void toggleMaximised();
+    void pointerDown(const Web::val &target, const Web::val &event);
+    void pointerMove(const Web::val &target, const Web::val &event);
+    // The frame's edges under the pointer, and the cursor that says what dragging them does.
+    int edgesAt(const Web::val &event) const;
+    static const char *cursorFor(int edges);
+
+    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+    // The frame's width, border and padding (see the page's style sheet), and the smallest
+    // window sizing leaves, in CSS pixels.
+    static constexpr int FrameWidth = 4;
+    static constexpr int MinimumWidth = 120;
+    static constexpr int MinimumHeight = 31;
 
     Form &owner;
     // The window's frame, its caption bar and the client area the controls sit in.
@@ -63,10 +75,15 @@ struct Form::Peer : Web::EventTarget
     std::vector<Web::ControlElement *> tabOrder;
     Bounds outer;
     bool maximised = false;
-    // A caption bar being dragged: where the pointer took hold, against the frame's corner.
+    // The control that last had the focus, which gets it back when the window is activated.
+    Web::val lastFocus;
+    // The caption bar being dragged, or the frame's edges: where the pointer took hold, and the
+    // window's bounds then.
     bool moving = false;
+    int resizing = 0;
     int grabX = 0;
     int grabY = 0;
+    Bounds grabbed;
 };
 
 struct Label::Peer : Web::ControlElement
