@@ -110,11 +110,16 @@ EventTarget::~EventTarget()
     targets().erase(m_number);
 }
 
+val EventTarget::listener() const
+{
+    return val::module_property("ggtListener")(m_number);
+}
+
 void EventTarget::listen(const val &element, std::initializer_list<const char *> types)
 {
-    const val listener = val::module_property("ggtListener")(m_number);
+    const val function = listener();
     for (const char *type : types)
-        element.call<void>("addEventListener", val(type), listener);
+        element.call<void>("addEventListener", val(type), function);
 }
 
 void EventTarget::dispatch(int target, const val &event)
@@ -123,7 +128,9 @@ void EventTarget::dispatch(int target, const val &event)
     if (found == targets().end())
         return;
     EventTarget *receiver = found->second;
-    const std::string type = event["type"].as<std::string>();
+    // What a promise settles with is no event, and has no type.
+    const val eventType = event["type"];
+    const std::string type = eventType.isString() ? eventType.as<std::string>() : std::string();
     guarded([&] { receiver->handleEvent(type, event); });
 }
 

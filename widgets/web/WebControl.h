@@ -46,6 +46,8 @@ public:
     virtual ~EventTarget();
 
     void listen(const val &element, std::initializer_list<const char *> types);
+    // The function the page calls with an event for this target, for a timer or a promise.
+    val listener() const;
     virtual void handleEvent(const std::string &type, const val &event) = 0;
 
     static void dispatch(int target, const val &event);

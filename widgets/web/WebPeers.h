@@ -90,7 +90,10 @@ struct Label::Peer : Web::ControlElement
 {
     Peer(Form &owner, const Label &label, const Bounds &designed, const Font &font,
          std::u16string_view caption);
+    // The face has loaded: the label takes its height from it.
     void handleEvent(const std::string &type, const Web::val &event) override;
+
+    int fontHeight = 0;
 };
 
 struct PushButton::Peer : Web::ControlElement
