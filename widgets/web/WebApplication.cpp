@@ -69,8 +69,15 @@ void Application::Peer::showErrorBox(std::u16string_view text, const Form *over)
     box.call<void>("setAttribute", val("aria-labelledby"), val("ggt-box-caption"));
     box.call<void>("setAttribute", val("aria-describedby"), val("ggt-box-text"));
     val caption = Web::createElement("div", "ggt-caption");
-    caption.set("id", val("ggt-box-caption"));
-    caption.set("textContent", toJs(title));
+    val captionText = Web::createElement("span", "ggt-caption-text");
+    captionText.set("id", val("ggt-box-caption"));
+    captionText.set("textContent", toJs(title));
+    // The caption's close box does what OK does; for the keyboard and screen readers OK is it.
+    val closeBox = Web::createElement("button", "ggt-close");
+    closeBox.set("tabIndex", val(-1));
+    closeBox.call<void>("setAttribute", val("aria-hidden"), val("true"));
+    closeBox.set("textContent", toJs(u"×"));
+    caption.call<void>("append", captionText, closeBox);
     val body = Web::createElement("div", "ggt-box-body");
     val icon = Web::createElement("span", "ggt-box-icon");
     icon.set("innerHTML", toJs(stopIcon));
@@ -80,12 +87,14 @@ void Application::Peer::showErrorBox(std::u16string_view text, const Form *over)
     val ok = Web::createElement("button", "ggt-box-ok");
     ok.set("textContent", val("OK"));
     ok.set("autofocus", val(true));
-    // OK submits the dialog's form, which closes the dialog without a script of its own.
-    val buttons = Web::createElement("form", "ggt-box-buttons");
-    buttons.set("method", val("dialog"));
+    val buttons = Web::createElement("div", "ggt-box-buttons");
     buttons.call<void>("append", ok);
     body.call<void>("append", icon, message);
-    box.call<void>("append", caption, body, buttons);
+    // Either button submits the dialog's form, which closes the dialog without a script.
+    val form = Web::createElement("form", nullptr);
+    form.set("method", val("dialog"));
+    form.call<void>("append", caption, body, buttons);
+    box.call<void>("append", form);
     // Boxes closed before are done with.
     val closed = Web::document().call<val>("querySelectorAll", val("dialog.ggt-box:not([open])"));
     closed.call<void>("forEach", val::module_property("ggtRemove"));
