@@ -5,8 +5,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/eventloop.h>
 
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Web {
 
@@ -14,13 +14,13 @@ namespace {
 
 Application *guarding = nullptr;
 
-std::unordered_map<int, EventTarget *> &targets()
+// By number: a target's slot stays empty once it has gone, and numbers are never reused, so a
+// listener left behind on the page finds nothing. A window's few controls make few numbers.
+std::vector<EventTarget *> &targets()
 {
-    static std::unordered_map<int, EventTarget *> registered;
+    static std::vector<EventTarget *> registered;
     return registered;
 }
-
-int nextTargetNumber = 1;
 
 } // namespace
 
@@ -100,14 +100,14 @@ KeyNavigation::Key navigationKey(const val &keyEvent)
     return Key::Other;
 }
 
-EventTarget::EventTarget() : m_number(nextTargetNumber++)
+EventTarget::EventTarget() : m_number(static_cast<int>(targets().size()))
 {
-    targets().emplace(m_number, this);
+    targets().push_back(this);
 }
 
 EventTarget::~EventTarget()
 {
-    targets().erase(m_number);
+    targets()[static_cast<std::size_t>(m_number)] = nullptr;
 }
 
 val EventTarget::listener() const
@@ -124,10 +124,11 @@ void EventTarget::listen(const val &element, std::initializer_list<const char *>
 
 void EventTarget::dispatch(int target, const val &event)
 {
-    const auto found = targets().find(target);
-    if (found == targets().end())
+    if (target < 0 || static_cast<std::size_t>(target) >= targets().size())
         return;
-    EventTarget *receiver = found->second;
+    EventTarget *receiver = targets()[static_cast<std::size_t>(target)];
+    if (receiver == nullptr)
+        return;
     // What a promise settles with is no event, and has no type.
     const val eventType = event["type"];
     const std::string type = eventType.isString() ? eventType.as<std::string>() : std::string();
