@@ -53,6 +53,13 @@ val createElement(const char *tag, const char *className)
     return element;
 }
 
+val fromMarkup(std::u16string_view markup)
+{
+    val made = createElement("div", nullptr);
+    made.set("innerHTML", toJs(markup));
+    return made["firstElementChild"];
+}
+
 val pixels(int length)
 {
     return val(std::to_string(length) + "px");
@@ -162,12 +169,15 @@ void Timer::expire(void *timer)
     guarded(expired->m_expired);
 }
 
-ControlElement::ControlElement(Form::Peer &owner, const Control &control, const char *tag,
-                               const char *className, const Bounds &bounds, const Font &font)
-    : form(owner), element(createElement(tag, className))
+ControlElement::ControlElement(Form::Peer &owner, const Control &control,
+                               std::u16string_view markup, const Bounds &bounds, const Font &font)
+    : form(owner), element(fromMarkup(markup))
 {
     // The control's name, as on the desktop, is what finds it in the page.
-    element.set("id", val(control.name()));
+    val named = element.call<bool>("matches", val("[id]"))
+        ? element
+        : element.call<val>("querySelector", val("[id]"));
+    named.set("id", val(control.name()));
     place(element, bounds);
     setFont(element, font);
     form.client.call<void>("appendChild", element);

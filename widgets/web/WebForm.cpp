@@ -8,36 +8,31 @@ using Web::val;
 
 namespace {
 
-val boxButton(const char *className, const char16_t *name, const char16_t *symbol)
-{
-    // The caption bar's boxes are the window's, not its controls: the pointer's alone.
-    val box = Web::createElement("button", className);
-    box.set("type", val("button"));
-    box.set("tabIndex", val(-1));
-    box.call<void>("setAttribute", val("aria-label"), toJs(name));
-    box.set("textContent", toJs(symbol));
-    return box;
-}
+// The window: its frame, the caption bar with its boxes, which are the window's and not its
+// controls' (the pointer's alone), and the client area.
+constexpr char16_t windowMarkup[]
+    = u"<div class=\"ggt-window\" role=\"group\" hidden><div class=\"ggt-caption\">"
+      u"<span class=\"ggt-caption-text\"></span>"
+      u"<button type=\"button\" class=\"ggt-maximise\" tabindex=\"-1\" "
+      u"aria-label=\"Maximieren\">□</button>"
+      u"<button type=\"button\" class=\"ggt-close\" tabindex=\"-1\" "
+      u"aria-label=\"Fenster schließen\">×</button></div><div class=\"ggt-client\"></div></div>";
 
 } // namespace
 
 Form::Peer::Peer(Form &form)
     : owner(form),
-      frame(Web::createElement("div", "ggt-window")),
-      captionBar(Web::createElement("div", "ggt-caption")),
-      captionText(Web::createElement("span", "ggt-caption-text")),
-      maximiseBox(boxButton("ggt-maximise", u"Maximieren", u"□")),
-      closeBox(boxButton("ggt-close", u"Fenster schließen", u"×")),
-      client(Web::createElement("div", "ggt-client")),
+      frame(Web::fromMarkup(windowMarkup)),
+      captionBar(frame["firstElementChild"]),
+      captionText(captionBar["children"][0]),
+      maximiseBox(captionBar["children"][1]),
+      closeBox(captionBar["children"][2]),
+      client(frame["lastElementChild"]),
       lastFocus(val::null())
 {
     frame.set("id", val(form.name()));
-    frame.set("hidden", val(true));
-    frame.call<void>("setAttribute", val("role"), val("group"));
     captionText.set("id", val(form.name() + "-caption"));
     frame.call<void>("setAttribute", val("aria-labelledby"), captionText["id"]);
-    captionBar.call<void>("append", captionText, maximiseBox, closeBox);
-    frame.call<void>("append", captionBar, client);
     Web::document()["body"].call<void>("append", frame);
     // The window's own events, and those of its controls on their way up.
     listen(frame,

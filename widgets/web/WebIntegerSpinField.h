@@ -33,8 +33,6 @@ struct IntegerSpinField::Peer : Web::ControlElement
     void stopRepeat();
     void repeat();
 
-    static constexpr int ArrowWidth = 15;
-
     Web::val input;
     Web::val upArrow;
     Web::val downArrow;

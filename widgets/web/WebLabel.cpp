@@ -6,7 +6,8 @@
 
 Label::Peer::Peer(Form &owner, const Label &label, const Bounds &designed, const Font &textFont,
                   std::u16string_view caption)
-    : ControlElement(owner.peer(), label, "span", "ggt-label", designed, textFont),
+    : ControlElement(owner.peer(), label, u"<span class=\"ggt-label\" id></span>", designed,
+                     textFont),
       fontHeight(textFont.height)
 {
     // One line, as it is; its size is the text's (the style sheet leaves width and height to
