@@ -72,7 +72,8 @@ protected:
 };
 
 enum PasteWay { CtrlV, ShiftInsert, ContextMenu };
-enum FocusWay { BacktabFromNext, TabRound, LabelShortcut, ClickOnText };
+enum WriteWay { UpKey, DownKey, UpArrowClick, SetValue };
+enum FocusWay { BacktabFromNext, TabRound, LabelShortcut, ClickOnText, ArrowAfterAClickOnText };
 
 QPoint outside(const QWidget *widget)
 {
@@ -108,6 +109,8 @@ private slots:
     void noLengthLimit();
     void stepKeys_data();
     void stepKeys();
+    void typingGoesOnAfterAWrittenText_data();
+    void typingGoesOnAfterAWrittenText();
     void arrowButtonsSitInsideTheRightEdge();
     void arrowPressFocusesAndReleaseSteps_data();
     void arrowPressFocusesAndReleaseSteps();
@@ -494,6 +497,44 @@ void tst_QtIntegerSpinField::stepKeys()
     QCOMPARE(m_beeps->count(), 0);
 }
 
+void tst_QtIntegerSpinField::typingGoesOnAfterAWrittenText_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("typedAfter");
+
+    QTest::newRow("after the up key's step") << int(UpKey) << "139";
+    QTest::newRow("after the down key's step") << int(DownKey) << "119";
+    QTest::newRow("after an arrow's step") << int(UpArrowClick) << "139";
+    QTest::newRow("after a written value") << int(SetValue) << "-409";
+}
+
+void tst_QtIntegerSpinField::typingGoesOnAfterAWrittenText()
+{
+    QFETCH(int, way);
+    QFETCH(QString, typedAfter);
+
+    pasteOver(QStringLiteral("12"));
+    QTest::keyClick(m_field, Qt::Key_Home);
+    switch (way) {
+    case UpKey:
+        QTest::keyClick(m_field, Qt::Key_Up);
+        break;
+    case DownKey:
+        QTest::keyClick(m_field, Qt::Key_Down);
+        break;
+    case UpArrowClick:
+        QTest::mouseClick(m_field->upButton(), Qt::LeftButton);
+        break;
+    default:
+        m_field->setValue(-40);
+        break;
+    }
+    QVERIFY(!m_field->hasSelectedText());
+    QCOMPARE(m_field->cursorPosition(), m_field->text().size());
+    QTest::keyClick(m_field, Qt::Key_9);
+    QCOMPARE(m_field->text(), typedAfter);
+}
+
 void tst_QtIntegerSpinField::arrowButtonsSitInsideTheRightEdge()
 {
     QToolButton *up = m_field->upButton();
@@ -743,6 +784,8 @@ void tst_QtIntegerSpinField::focusFromKeysAndMouse_data()
     QTest::newRow("tab round the window") << int(TabRound) << true;
     QTest::newRow("label shortcut") << int(LabelShortcut) << true;
     QTest::newRow("click on the text") << int(ClickOnText) << false;
+    // The press on the text is over once handled: a later focus from an arrow selects again.
+    QTest::newRow("arrow press after a click on the text") << int(ArrowAfterAClickOnText) << true;
 }
 
 void tst_QtIntegerSpinField::focusFromKeysAndMouse()
@@ -761,6 +804,14 @@ void tst_QtIntegerSpinField::focusFromKeysAndMouse()
         break;
     case LabelShortcut:
         QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+        break;
+    case ArrowAfterAClickOnText:
+        QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));
+        QVERIFY(!m_field->hasSelectedText());
+        m_window->other->setFocus(Qt::OtherFocusReason);
+        // Released off the arrow, so that no step rewrites the text.
+        QTest::mousePress(m_field->upButton(), Qt::LeftButton);
+        QTest::mouseRelease(m_field->upButton(), Qt::LeftButton, {}, outside(m_field->upButton()));
         break;
     default:
         QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));

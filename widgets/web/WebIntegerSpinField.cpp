@@ -1,6 +1,5 @@
 #include "widgets/web/WebPeers.h"
 
-#include "widgets/Beep.h"
 #include "widgets/FieldText.h"
 #include "widgets/web/WebText.h"
 
@@ -9,42 +8,6 @@
 using Web::val;
 
 namespace {
-
-// The decimal separator of the browser's language, as the typing filter lets it through; a
-// separator of more than one character cannot be typed as one, so none is.
-char16_t decimalSeparator()
-{
-    static const char16_t separator = [] {
-        const std::u16string text
-            = fromJs(val::global("Intl")["NumberFormat"].new_()["format"](val(1.5)).call<val>(
-                "charAt", val(1)));
-        return text.size() == 1 ? text.front() : char16_t { 0 };
-    }();
-    return separator;
-}
-
-bool isHighSurrogate(char16_t character)
-{
-    return character >= 0xD800 && character <= 0xDBFF;
-}
-
-// The typed text's characters that reach the field; each one dropped beeps, and a character
-// outside the 16-bit range beeps once for its two halves.
-std::u16string filterTyped(std::u16string_view typed)
-{
-    std::u16string accepted;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const char16_t character = typed[i];
-        if (FieldText::acceptsTypedCharacter(character, decimalSeparator())) {
-            accepted += character;
-            continue;
-        }
-        if (isHighSurrogate(character) && i + 1 < typed.size())
-            ++i;
-        Beep::ring();
-    }
-    return accepted;
-}
 
 // What a screen reader calls the field: its name, in words ("Zahl_a" is "Zahl a").
 std::string accessibleName(std::string name)
@@ -73,14 +36,17 @@ IntegerSpinField::Peer::Peer(Form &owner, const IntegerSpinField &field, const B
       input(element["children"][0]),
       upArrow(element["children"][1]),
       downArrow(element["children"][2]),
-      heldArrow(val::null()),
-      repeatTimer([this] { repeat(); })
+      repeatTimer([this] {
+          repeatTimer.start(repeatIntervalMs);
+          repeat.timerFired();
+      }),
+      textPressEnd([this] { focusSelection.textPressEnds(); })
 {
     input.set("name", val(field.name()));
     input.call<void>("setAttribute", val("aria-label"), val(accessibleName(field.name())));
     listen(input,
            { "keydown", "beforeinput", "input", "compositionstart", "compositionend", "pointerdown",
-             "pointerup", "focus" });
+             "focus", "blur" });
     for (const val &button : { upArrow, downArrow })
         listen(button, { "pointerdown", "pointermove", "pointerup", "lostpointercapture" });
     setValue(0);
@@ -103,20 +69,20 @@ void IntegerSpinField::Peer::handleEvent(const std::string &type, const val &eve
     } else if (type == "input") {
         describeValue();
     } else if (type == "compositionstart") {
-        beforeComposition = text();
+        beforeComposition = readText();
         compositionStart = input["selectionStart"].as<int>();
         compositionEnd = input["selectionEnd"].as<int>();
     } else if (type == "compositionend") {
         composed(event);
     } else if (type == "pointerdown") {
-        // A press on the text places the caret, also when it brings the focus.
-        pressOnText = !Web::document()["activeElement"].strictlyEquals(input);
-    } else if (type == "pointerup") {
-        pressOnText = false;
+        // The browser gives the focus, if it does, right after the press, in the same task.
+        focusSelection.textPressBegins();
+        textPressEnd.start(0);
     } else if (type == "focus") {
-        if (!pressOnText)
-            input.call<void>("select");
-        pressOnText = false;
+        if (focusSelection.focusReceived(FocusSelection::Cause::Other))
+            selectAllText();
+    } else if (type == "blur") {
+        focusSelection.focusLost();
     }
 }
 
@@ -129,11 +95,11 @@ void IntegerSpinField::Peer::keyDown(const val &event)
         step(key == "ArrowUp" ? +1 : -1);
         return;
     }
-    // Enter is a character the filter drops; the others make none here.
+    // Enter is a typed character the field drops; it makes none in the text box.
     if (key == "Enter") {
         event.call<void>("preventDefault");
         if (!held.control && !held.alt)
-            Beep::ring();
+            typedCharactersKept(u"\r");
         return;
     }
     if (const KeyNavigation::Action action
@@ -149,13 +115,13 @@ void IntegerSpinField::Peer::typed(const val &event)
     if (event["inputType"].as<std::string>() != "insertText")
         return;
     const std::u16string typedText = fromJs(event["data"]);
-    const std::u16string accepted = filterTyped(typedText);
-    if (accepted == typedText)
+    const std::u16string kept = typedCharactersKept(typedText);
+    if (kept == typedText)
         return;
     event.call<void>("preventDefault");
-    if (!accepted.empty()) {
-        input.call<void>("setRangeText", toJs(accepted), input["selectionStart"],
-                         input["selectionEnd"], val("end"));
+    if (!kept.empty()) {
+        input.call<void>("setRangeText", toJs(kept), input["selectionStart"], input["selectionEnd"],
+                         val("end"));
         describeValue();
     }
 }
@@ -163,15 +129,15 @@ void IntegerSpinField::Peer::typed(const val &event)
 void IntegerSpinField::Peer::composed(const val &event)
 {
     const std::u16string committed = fromJs(event["data"]);
-    const std::u16string accepted = filterTyped(committed);
-    if (accepted == committed)
+    const std::u16string kept = typedCharactersKept(committed);
+    if (kept == committed)
         return;
     const auto start = static_cast<std::size_t>(compositionStart);
     const auto end = static_cast<std::size_t>(compositionEnd);
     if (start > end || end > beforeComposition.size())
         return;
-    setText(beforeComposition.substr(0, start) + accepted + beforeComposition.substr(end));
-    const val caret(static_cast<int>(start + accepted.size()));
+    setText(beforeComposition.substr(0, start) + kept + beforeComposition.substr(end));
+    const val caret(static_cast<int>(start + kept.size()));
     input.call<void>("setSelectionRange", caret, caret);
 }
 
@@ -181,37 +147,20 @@ void IntegerSpinField::Peer::arrowEvent(const std::string &type, const val &even
     if (type == "pointerdown") {
         if (event["button"].as<int>() != 0)
             return;
-        // The press takes the focus into the text, all of it selected: a press on an arrow is
-        // no press on the text.
+        // The press neither takes the focus to the arrow nor selects anything on the page.
         event.call<void>("preventDefault");
-        if (!Web::document()["activeElement"].strictlyEquals(input))
-            input.call<void>("focus");
-        else
-            input.call<void>("select");
         arrowElement.call<void>("setPointerCapture", event["pointerId"]);
-        heldArrow = arrowElement;
-        heldDirection = direction;
-        pointerOverHeld = true;
-        repeating = false;
-        arrowElement["classList"].call<void>("add", val("ggt-pressed"));
-        repeatTimer.start(IntegerSpinField::RepeatDelayMs);
+        repeat.press(direction);
         return;
     }
-    if (!heldArrow.strictlyEquals(arrowElement))
+    if (repeat.heldDirection() != direction)
         return;
-    if (type == "pointermove") {
-        pointerOverHeld = pointerOver(arrowElement, event);
-        arrowElement["classList"].call<void>("toggle", val("ggt-pressed"), val(pointerOverHeld));
-    } else if (type == "pointerup") {
-        const bool over = pointerOver(arrowElement, event);
-        stopRepeat();
-        // The step belongs to the release; the repeats before it are extra steps for holding
-        // the button.
-        if (over)
-            step(direction);
-    } else if (type == "lostpointercapture") {
-        stopRepeat();
-    }
+    if (type == "pointermove")
+        repeat.pointerMoved(pointerOver(arrowElement, event));
+    else if (type == "pointerup")
+        repeat.release(pointerOver(arrowElement, event));
+    else if (type == "lostpointercapture")
+        repeat.cancel();
 }
 
 bool IntegerSpinField::Peer::pointerOver(const val &arrowElement, const val &event)
@@ -223,30 +172,63 @@ bool IntegerSpinField::Peer::pointerOver(const val &arrowElement, const val &eve
         && y >= box["top"].as<double>() && y < box["bottom"].as<double>();
 }
 
-void IntegerSpinField::Peer::stopRepeat()
+void IntegerSpinField::Peer::focusField()
 {
+    if (!Web::document()["activeElement"].strictlyEquals(input))
+        input.call<void>("focus");
+}
+
+void IntegerSpinField::Peer::stepField(int direction)
+{
+    step(direction);
+}
+
+void IntegerSpinField::Peer::startRepeatTimer(int intervalMs)
+{
+    repeatIntervalMs = intervalMs;
+    repeatTimer.start(intervalMs);
+}
+
+void IntegerSpinField::Peer::stopRepeatTimer()
+{
+    repeatIntervalMs = 0;
     repeatTimer.stop();
-    if (!heldArrow.isNull())
-        heldArrow["classList"].call<void>("remove", val("ggt-pressed"));
-    heldArrow = val::null();
-    pointerOverHeld = false;
-    repeating = false;
 }
 
-void IntegerSpinField::Peer::repeat()
+void IntegerSpinField::Peer::showArrowPushed(int direction, bool pushed)
 {
-    if (heldArrow.isNull())
-        return;
-    repeating = true;
-    repeatTimer.start(IntegerSpinField::RepeatIntervalMs);
-    // A pointer that has wandered off waits, and goes on stepping once it is back.
-    if (pointerOverHeld)
-        step(heldDirection);
+    (direction > 0 ? upArrow : downArrow)["classList"].call<void>("toggle", val("ggt-pressed"),
+                                                                  val(pushed));
 }
 
-std::u16string IntegerSpinField::Peer::text() const
+std::u16string IntegerSpinField::Peer::readText() const
 {
     return fromJs(input["value"]);
+}
+
+void IntegerSpinField::Peer::writeText(std::u16string_view text)
+{
+    setText(text);
+    // The caret after the new text, nothing selected.
+    const val end(static_cast<int>(text.size()));
+    input.call<void>("setSelectionRange", end, end);
+}
+
+void IntegerSpinField::Peer::selectAllText()
+{
+    input.call<void>("select");
+}
+
+char16_t IntegerSpinField::Peer::decimalSeparator() const
+{
+    // The browser's language's; a separator of more than one character cannot be typed as one.
+    static const char16_t separator = [] {
+        const std::u16string text
+            = fromJs(val::global("Intl")["NumberFormat"].new_()["format"](val(1.5)).call<val>(
+                "charAt", val(1)));
+        return text.size() == 1 ? text.front() : char16_t { 0 };
+    }();
+    return separator;
 }
 
 void IntegerSpinField::Peer::setText(std::u16string_view newText)
@@ -257,31 +239,12 @@ void IntegerSpinField::Peer::setText(std::u16string_view newText)
 
 void IntegerSpinField::Peer::describeValue()
 {
-    const std::u16string current = text();
+    const std::u16string current = readText();
     input.call<void>("setAttribute", val("aria-valuetext"), toJs(current));
     if (const auto number = FieldText::parseValue(current))
         input.call<void>("setAttribute", val("aria-valuenow"), val(std::to_string(*number)));
     else
         input.call<void>("removeAttribute", val("aria-valuenow"));
-}
-
-std::int32_t IntegerSpinField::Peer::value() const
-{
-    return FieldText::parseValue(text()).value_or(0);
-}
-
-void IntegerSpinField::Peer::setValue(std::int32_t newValue)
-{
-    const std::u16string newText = FieldText::formatValue(newValue);
-    setText(newText);
-    // The caret after the new text, nothing selected.
-    const val end(static_cast<int>(newText.size()));
-    input.call<void>("setSelectionRange", end, end);
-}
-
-void IntegerSpinField::Peer::step(int direction)
-{
-    setValue(FieldText::stepValue(value(), direction));
 }
 
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
@@ -293,17 +256,12 @@ IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &
 
 IntegerSpinField::~IntegerSpinField() = default;
 
-std::int32_t IntegerSpinField::value() const
-{
-    return m_peer->value();
-}
-
-void IntegerSpinField::setValue(std::int32_t value)
-{
-    m_peer->setValue(value);
-}
-
 IntegerSpinField::Peer &IntegerSpinField::peer() const
+{
+    return *m_peer;
+}
+
+IntegerSpinField::Editor &IntegerSpinField::editor() const
 {
     return *m_peer;
 }
