@@ -60,6 +60,8 @@ class Chromium:
             options.add_argument(argument)
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_script_timeout(30)
+        self._window = self.driver.current_window_handle
+        self._preloads = []
 
     def open(self, url):
         self.driver.get(url)
@@ -72,23 +74,42 @@ class Chromium:
 
     def actions(self, *sources):
         self.driver.execute("actions", {"actions": list(sources)})
-        self.driver.execute("clearActionState")
+        # Unless the actions made the page close its window.
+        if self.windows():
+            self.driver.execute("clearActionState")
 
     def windows(self):
-        return len(self.driver.window_handles)
+        """1 while the window the test works in is open, 0 once it has closed."""
+        return int(self._window in self.driver.window_handles)
 
-    def new_window(self, url):
-        """Opens url in a window of its own, after the page has closed the last one."""
-        handles = self.driver.window_handles
-        if handles:
-            self.driver.switch_to.window(handles[0])
-        self.driver.switch_to.new_window("window")
+    def open_closable(self, url):
+        """Opens url in a window a script opened, one its page may close (Chromium lets a page
+        close only such a window, or one with nothing in its history before the page);
+        back_from_closable() returns to the window before."""
+        self._before = self.driver.current_window_handle
+        handles = set(self.driver.window_handles)
+        self.driver.execute_script("window.open('about:blank', '_blank')")
+        deadline = time.monotonic() + 30
+        while not set(self.driver.window_handles) - handles:
+            if time.monotonic() > deadline:
+                raise BrowserError("window.open opened no window")
+            time.sleep(0.02)
+        self._window = (set(self.driver.window_handles) - handles).pop()
+        self.driver.switch_to.window(self._window)
+        # Chromium's preloads belong to the window they were given in.
+        for source in self._preloads:
+            self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source})
         self.driver.get(url)
+
+    def back_from_closable(self):
+        self._window = self._before
+        self.driver.switch_to.window(self._window)
 
     def preload(self, function):
         """Runs function in every document this browser loads from now on, before its own
         scripts."""
-        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": f"({function})();"})
+        self._preloads.append(f"({function})();")
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self._preloads[-1]})
 
     def cdp(self, command, parameters=None):
         return self.driver.execute_cdp_cmd(command, parameters or {})
@@ -226,9 +247,15 @@ class Firefox:
         tree = self.bidi.send("browsingContext.getTree", {})["contexts"]
         return sum(1 for context in tree if context["context"] == self.context)
 
-    def new_window(self, url):
+    def open_closable(self, url):
+        """Opens url in a new window, which its page may close; back_from_closable() returns to
+        the window before."""
+        self._before = self.context
         self._new_context()
         self.open(url)
+
+    def back_from_closable(self):
+        self.context = self._before
 
     def close(self):
         with contextlib.suppress(Exception):

@@ -5,7 +5,8 @@ Linux end-to-end run, and the page's own (ending, starting offline, the accessib
 Usage (as CTest runs it): with-loopback-only /usr/bin/python3 drive_web.py BROWSER SITE
 BROWSER is chromium or firefox; SITE the folder make web builds (build-web/site). One browser
 start per run: the cases run one after another in one window, the page reloaded between them.
-GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10).
+GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10); GGT_WEB_CASES, a list of
+names separated by commas (arrows,offline), runs only those cases.
 """
 
 import os
@@ -30,6 +31,8 @@ PASTED = (
     ("2147483648", "0"),
     ("-2147483648", "-2147483648"),
     ("$FFFFFFFF", "-1"),
+    ("-$2A", "-42"),
+    ("-0x80000000", "-2147483648"),
     ("abc", "0"),
 )
 # Up and Down in a field: (text, key, text after), the addition wrapping around.
@@ -269,40 +272,53 @@ def case_focus_select(page):
         raise Failure(f"Zahl b selected {start}..{end} after a press in its text")
 
 
-def _ended(page, how):
-    """The window has gone and the runtime exited with 0; the page has closed or says that the
-    program has ended and offers to start it again."""
-    if page.browser.windows() == 0:
-        return "closed"
-    state = page.poll("the end", """() => ({gone: spinbutton("Zahl a") === null
-        && caption("Form1") === null, status: window.ggtTest.exitStatus,
-        restart: [...document.querySelectorAll('button, [role="button"], a')]
-            .filter((el) => el.getClientRects().length > 0).length})""")
-    expect(f"window gone after {how}", state["gone"], True)
-    expect(f"exit status after {how}", state["status"], 0)
-    if state["restart"] < 1:
-        raise Failure(f"after {how} the page offers no restart")
-    return "kept"
+def _end(page, how):
+    if how == "Schließen":
+        page.click_button("Schließen")
+    else:
+        point = page.call("() => { const b = closeBox(); return b && middle(b); }")
+        if point is None:
+            raise Failure("no close box on the caption bar")
+        page.click_at(point)
+
+
+def _closed(page):
+    return page.call("""() => JSON.parse(localStorage.getItem("ggt-e2e-closed"))""")
 
 
 def case_endings(page):
-    for how in ("Schließen", "close box"):
+    """Schließen and the close box end the program with exit status 0: the window goes and the
+    page closes itself; where the browser keeps the tab, the page says that the program has
+    ended and offers to start it again."""
+    for how, keep_tab in (("Schließen", True), ("close box", True), ("Schließen", False),
+                          ("close box", False)):
+        page.call("""(keep) => { localStorage.removeItem("ggt-e2e-closed");
+            sessionStorage.setItem("ggt-e2e-keep-tab", keep ? "yes" : "no"); return true; }""",
+                  keep_tab)
+        if keep_tab:
+            page.restart()
+        else:
+            page.browser.open_closable(page.url)
+            page.interactive()
         page.replace("Zahl a", "7")
-        if how == "Schließen":
-            page.click_button("Schließen")
-        else:
-            point = page.call("() => { const b = closeBox(); return b && middle(b); }")
-            if point is None:
-                raise Failure("no close box on the caption bar")
-            page.click_at(point)
-        if _ended(page, how) == "closed":
-            page.browser.new_window(page.url)
-        else:
-            point = page.call("""() => middle([...document.querySelectorAll(
-                'button, [role="button"], a')].find((el) => el.getClientRects().length > 0))""")
-            page.click_at(point)
+        _end(page, how)
+        if not keep_tab:
+            page.poll(f"the window to close after {how}",
+                      lambda: page.browser.windows() == 0)
+            page.browser.back_from_closable()
+            expect(f"the page's close after {how}", _closed(page), {"status": 0})
+            continue
+        state = page.poll(f"the end after {how}", """() => spinbutton("Zahl a") === null
+            && caption("Form1") === null && {status: window.ggtTest.exitStatus,
+                restart: [...document.querySelectorAll('button, [role="button"], a')]
+                    .filter((el) => el.getClientRects().length > 0).map(middle)}""")
+        expect(f"exit status after {how}", state["status"], 0)
+        expect(f"the page's close after {how}", _closed(page), {"status": 0})
+        expect(f"ways to start again after {how}", len(state["restart"]), 1)
+        page.click_at(state["restart"][0])
         page.interactive()
         expect(f"Zahl a after starting again after {how}", page.text("Zahl a"), "0")
+    page.call("() => { sessionStorage.removeItem('ggt-e2e-keep-tab'); return true; }")
 
 
 def case_accessibility(page):
@@ -363,22 +379,33 @@ CASES = (case_start, case_calculations, case_pasted, case_overflow, case_tab_ord
 CHROMIUM_CASES = (case_accessibility,)
 
 
+def _name(case):
+    name = case.__name__.removeprefix("case_")
+    return "offline" if name == "<lambda>" else name
+
+
 def main():
     browser_name, site = sys.argv[1], sys.argv[2]
-    server = Server(site)
+    server = Server(site, no_store=True)
     started = time.monotonic()
     browser = browsers.BROWSERS[browser_name]()
     failures = 0
     cases = CASES + (CHROMIUM_CASES if browser_name == "chromium" else ())
     cases += (lambda p: case_offline(p, server),)
+    only = os.environ.get("GGT_WEB_CASES")
+    if only:
+        cases = tuple(c for c in cases if _name(c) in only.split(","))
     try:
         page = Page(browser, server.url)
         browser.open(server.url)
-        page.interactive()
+        try:
+            page.interactive()
+        except Failure as failure:
+            print(f"FAIL {browser_name} first visit: {failure}")
+            return 1
         print(f"{browser_name}: interactive {time.monotonic() - started:.1f} s after start")
         for case in cases:
-            name = getattr(case, "__name__", "case_offline").removeprefix("case_")
-            name = "offline" if name == "<lambda>" else name
+            name = _name(case)
             begun = time.monotonic()
             try:
                 page.restart()

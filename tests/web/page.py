@@ -31,6 +31,13 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *arguments):
         pass
 
+    def end_headers(self):
+        # Kept out of the browser's own cache, so that only the service worker can start the
+        # page offline.
+        if self.server.no_store:
+            self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
     def log_request(self, code="-", size="-"):
         requested = getattr(self.server, "requested", None)
         if requested is not None:
@@ -41,8 +48,9 @@ class Server:
     """The site's folder over http on 127.0.0.1; stop() and start() keep the port, so that a
     page controlled by its service worker can be opened again without the network."""
 
-    def __init__(self, folder, log=False):
+    def __init__(self, folder, log=False, no_store=False):
         self.folder = folder
+        self.no_store = no_store
         self.port = 0
         self._server = None
         # The paths asked for, when log is set.
@@ -55,6 +63,7 @@ class Server:
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
         self.port = self._server.server_address[1]
         self._server.requested = self.requested
+        self._server.no_store = self.no_store
         threading.Thread(target=self._server.serve_forever, daemon=True).start()
 
     def stop(self):
@@ -143,22 +152,37 @@ def pause(ms):
     return {"type": "pause", "duration": ms}
 
 
+# Runs in every document before the page's scripts: a close of the window from the page notes
+# the exit status first, where the next window of the same site can read it; and a session can
+# ask for the window to stay open, as a browser keeps a tab the user opened.
+CLOSE_WATCHER = """() => {
+    const close = window.close.bind(window);
+    window.close = () => {
+        const seam = window.ggtTest || {};
+        localStorage.setItem("ggt-e2e-closed", JSON.stringify({status: seam.exitStatus}));
+        if (sessionStorage.getItem("ggt-e2e-keep-tab") !== "yes") close();
+    };
+}"""
+
+
 class Page:
     """One browser's window on the site."""
 
     def __init__(self, browser, url):
         self.browser = browser
         self.url = url
+        browser.preload(CLOSE_WATCHER)
 
     def call(self, body, *arguments):
         return self.browser.call(_js(body), *arguments)
 
     def poll(self, what, body, *arguments, timeout=TIMEOUT):
+        """Until body, a function in the page or one in Python, returns something true."""
         deadline = time.monotonic() + timeout
         last = None
         while time.monotonic() < deadline:
             with contextlib.suppress(browsers.BrowserError):
-                last = self.call(body, *arguments)
+                last = body(*arguments) if callable(body) else self.call(body, *arguments)
                 if last:
                     return last
             time.sleep(0.02)
