@@ -5,8 +5,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 export BUILD_DIR BUILD_TYPE
 
-.PHONY: all build check windows windows-package web run-web run test tidy bench fuzz package format \
-	clean
+.PHONY: all build check windows windows-package web run-web run test tidy bench fuzz package format clean
 
 all: build
 
@@ -30,11 +29,14 @@ windows-package:
 	cmake --preset windows-package
 	cmake --build build-windows-package --target windows_zip windows_setup
 
-# The program for the browser, built with Emscripten; its tests run under node.
+# The program for the browser, built for size with Emscripten, as the site in build-web/site/
+# (ctest --test-dir build-web runs its tests under node); run-web serves it on this machine.
 web:
-	cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake
+	cmake --preset web
 	cmake --build build-web
+
+run-web: web
+	scripts/serve-web build-web/site
 
 run: build
 	$(BUILD_DIR)/app/ggt

@@ -1,0 +1,185 @@
+#include "widgets/web/WebPeers.h"
+
+#include "widgets/web/WebText.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/eventloop.h>
+
+#include <unordered_map>
+#include <utility>
+
+namespace Web {
+
+namespace {
+
+Application *guarding = nullptr;
+
+std::unordered_map<int, EventTarget *> &targets()
+{
+    static std::unordered_map<int, EventTarget *> registered;
+    return registered;
+}
+
+int nextTargetNumber = 1;
+
+} // namespace
+
+void setGuardingApplication(Application *application)
+{
+    guarding = application;
+}
+
+Application *guardingApplication()
+{
+    return guarding;
+}
+
+void guarded(const std::function<void()> &handler)
+{
+    if (guarding != nullptr)
+        guarding->callGuarded(handler);
+}
+
+val document()
+{
+    return val::global("document");
+}
+
+val createElement(const char *tag, const char *className)
+{
+    val element = document().call<val>("createElement", val(tag));
+    if (className != nullptr)
+        element.set("className", val(className));
+    return element;
+}
+
+val pixels(int length)
+{
+    return val(std::to_string(length) + "px");
+}
+
+void setStyle(const val &element, const char *property, const val &value)
+{
+    element["style"].set(property, value);
+}
+
+void place(const val &element, const Bounds &bounds)
+{
+    setStyle(element, "left", pixels(bounds.left));
+    setStyle(element, "top", pixels(bounds.top));
+    setStyle(element, "width", pixels(bounds.width));
+    setStyle(element, "height", pixels(bounds.height));
+}
+
+void setFont(const val &element, const Font &font)
+{
+    // A negative height is the characters' own, which is the em of a CSS font size.
+    setStyle(element, "fontFamily", toJs(std::u16string(font.face) + u", sans-serif"));
+    setStyle(element, "fontSize", pixels(font.height < 0 ? -font.height : font.height));
+}
+
+KeyNavigation::Modifiers modifiers(const val &keyEvent)
+{
+    return { keyEvent["shiftKey"].as<bool>(), keyEvent["ctrlKey"].as<bool>(),
+             keyEvent["altKey"].as<bool>() };
+}
+
+KeyNavigation::Key navigationKey(const val &keyEvent)
+{
+    const std::string key = keyEvent["key"].as<std::string>();
+    using KeyNavigation::Key;
+    static const std::pair<const char *, Key> keys[] = {
+        { "Tab", Key::Tab },    { "ArrowLeft", Key::Left }, { "ArrowRight", Key::Right },
+        { "ArrowUp", Key::Up }, { "ArrowDown", Key::Down }, { "Enter", Key::Enter },
+        { " ", Key::Space },
+    };
+    for (const auto &[name, navigation] : keys) {
+        if (key == name)
+            return navigation;
+    }
+    return Key::Other;
+}
+
+EventTarget::EventTarget() : m_number(nextTargetNumber++)
+{
+    targets().emplace(m_number, this);
+}
+
+EventTarget::~EventTarget()
+{
+    targets().erase(m_number);
+}
+
+void EventTarget::listen(const val &element, std::initializer_list<const char *> types)
+{
+    const val listener = val::module_property("ggtListener")(m_number);
+    for (const char *type : types)
+        element.call<void>("addEventListener", val(type), listener);
+}
+
+void EventTarget::dispatch(int target, const val &event)
+{
+    const auto found = targets().find(target);
+    if (found == targets().end())
+        return;
+    EventTarget *receiver = found->second;
+    const std::string type = event["type"].as<std::string>();
+    guarded([&] { receiver->handleEvent(type, event); });
+}
+
+Timer::Timer(std::function<void()> expired) : m_expired(std::move(expired)) { }
+
+Timer::~Timer()
+{
+    stop();
+}
+
+void Timer::start(int milliseconds)
+{
+    stop();
+    m_pending = emscripten_set_timeout(&Timer::expire, milliseconds, this);
+}
+
+void Timer::stop()
+{
+    if (m_pending != 0)
+        emscripten_clear_timeout(m_pending);
+    m_pending = 0;
+}
+
+void Timer::expire(void *timer)
+{
+    auto *expired = static_cast<Timer *>(timer);
+    expired->m_pending = 0;
+    guarded(expired->m_expired);
+}
+
+ControlElement::ControlElement(Form::Peer &owner, const Control &control, const char *tag,
+                               const char *className, const Bounds &bounds, const Font &font)
+    : form(owner), element(createElement(tag, className))
+{
+    // The control's name, as on the desktop, is what finds it in the page.
+    element.set("id", val(control.name()));
+    place(element, bounds);
+    setFont(element, font);
+    form.client.call<void>("appendChild", element);
+    form.controls.push_back(this);
+}
+
+ControlElement::~ControlElement()
+{
+    form.forget(*this);
+    element.call<void>("remove");
+}
+
+val ControlElement::focusElement() const
+{
+    return element;
+}
+
+} // namespace Web
+
+EMSCRIPTEN_BINDINGS(ggt_events)
+{
+    emscripten::function("ggtDispatch", &Web::EventTarget::dispatch);
+}

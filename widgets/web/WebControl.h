@@ -1,0 +1,92 @@
+#pragma once
+
+#include "widgets/Application.h"
+#include "widgets/Control.h"
+#include "widgets/Form.h"
+#include "widgets/KeyNavigation.h"
+
+#include <emscripten/val.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace Web {
+
+using emscripten::val;
+
+// Calls handler through the running application's guard. No C++ exception may reach the
+// page's JavaScript: it would leave the program's state half changed and the event half
+// handled. Every event and timer of the toolkit comes in through here.
+void guarded(const std::function<void()> &handler);
+// The application guarded() calls through; nullptr before and after it runs. Events that come
+// without one are dropped: the program has not started, or has ended.
+void setGuardingApplication(Application *application);
+Application *guardingApplication();
+
+val document();
+val createElement(const char *tag, const char *className);
+// A length in CSS pixels, as a style property takes it.
+val pixels(int length);
+void setStyle(const val &element, const char *property, const val &value);
+void place(const val &element, const Bounds &bounds);
+void setFont(const val &element, const Font &font);
+
+KeyNavigation::Modifiers modifiers(const val &keyEvent);
+KeyNavigation::Key navigationKey(const val &keyEvent);
+
+// Receives the page's events for the elements it listens to, by a number the page's listeners
+// carry, so that an event for an element whose object has gone finds nothing.
+class EventTarget
+{
+public:
+    EventTarget();
+    EventTarget(const EventTarget &) = delete;
+    EventTarget &operator=(const EventTarget &) = delete;
+    virtual ~EventTarget();
+
+    void listen(const val &element, std::initializer_list<const char *> types);
+    virtual void handleEvent(const std::string &type, const val &event) = 0;
+
+    static void dispatch(int target, const val &event);
+
+private:
+    int m_number;
+};
+
+// A one-shot timer on the page's clock; restarting or stopping it cancels the one pending.
+class Timer
+{
+public:
+    explicit Timer(std::function<void()> expired);
+    Timer(const Timer &) = delete;
+    Timer &operator=(const Timer &) = delete;
+    ~Timer();
+
+    void start(int milliseconds);
+    void stop();
+
+private:
+    static void expire(void *timer);
+
+    std::function<void()> m_expired;
+    int m_pending = 0;
+};
+
+// What a form knows of each control on it: its element, placed at its designed bounds in the
+// form's client area, in CSS pixels (the browser scales them with its zoom and the screen).
+class ControlElement : public EventTarget
+{
+public:
+    ControlElement(Form::Peer &form, const Control &control, const char *tag, const char *className,
+                   const Bounds &bounds, const Font &font);
+    ~ControlElement() override;
+
+    // What takes the focus for the control.
+    virtual val focusElement() const;
+
+    Form::Peer &form;
+    val element;
+};
+
+} // namespace Web
