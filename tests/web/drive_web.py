@@ -309,7 +309,7 @@ def case_endings(page):
             expect(f"the page's close after {how}", _closed(page), {"status": 0})
             continue
         state = page.poll(f"the end after {how}", """() => spinbutton("Zahl a") === null
-            && caption("Form1") === null && {status: window.ggtTest.exitStatus,
+            && caption("Form1") === null && {status: window.ggtExitStatus,
                 restart: [...document.querySelectorAll('button, [role="button"], a')]
                     .filter((el) => el.getClientRects().length > 0).map(middle)}""")
         expect(f"exit status after {how}", state["status"], 0)

@@ -2,8 +2,9 @@
 form's controls found as a screen reader finds them (spin buttons by name, buttons by caption),
 worked with W3C input actions.
 
-The page's test seam, window.ggtTest, counts the beeps (a headless Firefox keeps its audio
-suspended) and holds the runtime's exit status once the program has ended.
+The page's test seam: opened with ?test, it counts the beeps in window.ggtBeeps (a headless
+Firefox keeps its audio suspended); window.ggtExitStatus holds the runtime's exit status once
+the program has ended.
 """
 
 import contextlib
@@ -72,7 +73,7 @@ class Server:
 
     @property
     def url(self):
-        return f"http://127.0.0.1:{self.port}/"
+        return f"http://127.0.0.1:{self.port}/?test"
 
 
 # Helpers every call into the page starts with: the controls by their accessible names.
@@ -93,11 +94,12 @@ const dialog = () => [...document.querySelectorAll('[role="alertdialog"], dialog
 const caption = (text) => [...document.querySelectorAll("body *")]
     .find((el) => el.children.length === 0 && el.textContent.trim() === text
         && el.getClientRects().length > 0) || null;
-// The close box: the one control on the caption bar, beside the caption's text.
+// The close box: the last control on the caption bar, at its right end.
 const closeBox = () => {
     let bar = caption("Form1");
     while (bar && !bar.querySelector('button, [role="button"]')) bar = bar.parentElement;
-    return bar ? bar.querySelector('button, [role="button"]') : null;
+    const boxes = bar ? bar.querySelectorAll('button, [role="button"]') : [];
+    return boxes.length ? boxes[boxes.length - 1] : null;
 };
 const textOf = (el) => (el.value !== undefined ? el.value : el.textContent);
 const middle = (el) => { const r = el.getBoundingClientRect();
@@ -158,8 +160,7 @@ def pause(ms):
 CLOSE_WATCHER = """() => {
     const close = window.close.bind(window);
     window.close = () => {
-        const seam = window.ggtTest || {};
-        localStorage.setItem("ggt-e2e-closed", JSON.stringify({status: seam.exitStatus}));
+        localStorage.setItem("ggt-e2e-closed", JSON.stringify({status: window.ggtExitStatus}));
         if (sessionStorage.getItem("ggt-e2e-keep-tab") !== "yes") close();
     };
 }"""
@@ -254,7 +255,7 @@ class Page:
         self.keys((browsers.CONTROL, "a"), (browsers.CONTROL, "v"))
 
     def beeps(self):
-        return self.call("() => window.ggtTest.beeps")
+        return self.call("() => window.ggtBeeps")
 
     def exit_status(self):
-        return self.call("() => window.ggtTest.exitStatus")
+        return self.call("() => window.ggtExitStatus")
