@@ -254,8 +254,16 @@ class Form1:
         return read_field(self.window, self.at(field), self.clipboard_seen)
 
 
+def wait_for_focus(window):
+    """Waits until the X server sends the keyboard to the window. The window manager gives
+    the focus to a new window only after mapping it: keys typed before then go elsewhere."""
+    poll("the keyboard focus on the window",
+         lambda: run("xdotool", "getwindowfocus", "-f").strip() == window)
+
+
 def calculate_typed_at_start(form):
     a, b, result = CALCULATIONS[0]
+    wait_for_focus(form.window)
     # At start the focus is in Zahl_a with its text selected: typing replaces it.
     type_text(a)
     keys("Tab")
