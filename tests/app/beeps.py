@@ -112,7 +112,7 @@ def main():
 
             def ready(form):
                 wine_ui.wait_for_frame(form.window, wine_ui.OUTER_96)
-                ui.wait_for_focus(form.window)
+                form.wait_for_focus("Zahl_a")
 
             with wine_ui.private_prefix(source_prefix):
                 ring(bells, start, ready)
@@ -125,7 +125,7 @@ def main():
 
             def ready(form):
                 ui.wait_for_frame(form.window)
-                ui.wait_for_focus(form.window)
+                form.wait_for_focus("Zahl_a")
 
             ring(bells, start, ready)
     except (ui.Failure, subprocess.CalledProcessError) as failure:

@@ -223,12 +223,20 @@ TYPABLE = frozenset("0123456789+-")
 
 class Form1:
     """The main window as the checks work it: its X window, the factor its layout is drawn at,
-    and how to wait until the program has taken in a new clipboard."""
+    how to wait until the program has taken in a new clipboard, and, where the X focus does not
+    tell, until a control has the keyboard focus."""
 
-    def __init__(self, window, scale=1, clipboard_seen=None):
+    def __init__(self, window, scale=1, clipboard_seen=None, focus_seen=None):
         self.window = window
         self.scale = scale
         self.clipboard_seen = clipboard_seen
+        self.focus_seen = focus_seen
+
+    def wait_for_focus(self, name):
+        """Waits until typed keys go to the control of that name."""
+        wait_for_focus(self.window)
+        if self.focus_seen is not None:
+            self.focus_seen(name, self.scale)
 
     def at(self, point):
         return (point[0] * self.scale, point[1] * self.scale)
@@ -263,7 +271,7 @@ def wait_for_focus(window):
 
 def calculate_typed_at_start(form):
     a, b, result = CALCULATIONS[0]
-    wait_for_focus(form.window)
+    form.wait_for_focus("Zahl_a")
     # At start the focus is in Zahl_a with its text selected: typing replaces it.
     type_text(a)
     keys("Tab")

@@ -90,6 +90,15 @@ def windows_clipboard_holds(text):
             lambda: probe("clipboard") == text)
 
 
+def windows_focus_on(name, scale):
+    """Waits until Windows sends the keys to the control of that name: the X focus on the
+    window is not enough, Wine takes it in only after a moment."""
+    place = " ".join(str(value * scale) for value in ui.LAYOUT[name][1])
+    kind = CLASSES[ui.LAYOUT[name][0]]
+    ui.poll(f"the keyboard focus in {name}",
+            lambda: probe("focus").splitlines() == ["active Form1", f"focus {kind} {place}"])
+
+
 def wait_for_frame(window, outer):
     """Waits until Windows has the frame at outer and the X window shows its client area."""
     seen = {}
@@ -223,7 +232,7 @@ class Program:
 
     def __init__(self, process, window, scale=1):
         self.process = process
-        self.form = ui.Form1(window, scale, windows_clipboard_holds)
+        self.form = ui.Form1(window, scale, windows_clipboard_holds, windows_focus_on)
         self.application = set(ui.run("xdotool", "search", "--all", "--pid", str(process.pid),
                                       "--name", "^ggt$").split())
 
