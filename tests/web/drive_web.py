@@ -9,6 +9,7 @@ GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10); GGT_WEB_CASES,
 names separated by commas (arrows,offline), runs only those cases.
 """
 
+import json
 import os
 import struct
 import sys
@@ -17,10 +18,19 @@ import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "app"))
 import browsers  # noqa: E402
-import drive_ggt as desktop  # noqa: E402
 from page import DOWN, UP, Failure, Page, Server, move, pause, pointer  # noqa: E402
+
+# The cases every lane drives through the real window (tests/app/cases.json).
+with open(os.path.join(HERE, "..", "app", "cases.json"), encoding="utf-8") as cases_file:
+    SHARED = json.load(cases_file)
+# (Zahl a, Zahl b, Ergebnis) in the order they run; the first is typed at start.
+CALCULATIONS = tuple((row["Zahl_a"], row["Zahl_b"], row["Ergebnis"])
+                     for row in SHARED["calculations"])
+OVERFLOW = (SHARED["overflow"]["Zahl_a"], SHARED["overflow"]["Zahl_b"])
+OVERFLOW_TEXT = SHARED["overflow"]["text"]
+# What typing into a field lets through; other texts are pasted.
+TYPABLE = frozenset("0123456789+-")
 
 # Pasted text is not filtered, and reads by the field's rules: (pasted, value read).
 PASTED = (
@@ -54,9 +64,17 @@ def expect(what, actual, expected):
         raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
+def enter(page, name, text):
+    """Types the text over the field's, or pastes it where typing would drop some of it."""
+    if set(text) <= TYPABLE:
+        page.replace(name, text)
+    else:
+        page.paste(name, text)
+
+
 def calculate(page, a, b):
-    page.replace("Zahl a", a)
-    page.replace("Zahl b", b)
+    enter(page, "Zahl a", a)
+    enter(page, "Zahl b", b)
     page.click_button("Berechnen")
 
 
@@ -69,22 +87,24 @@ def case_start(page):
 
 
 def case_calculations(page):
-    """Typed at start into the focused Zahl a and after Tab into Zahl b, then the rest."""
-    a, b, result = desktop.CALCULATIONS[0]
+    """The shared calculations: the first typed at start into the focused Zahl a and after Tab
+    into Zahl b, the rest typed or pasted; the fields keep their text."""
+    a, b, result = CALCULATIONS[0]
     page.type(a)
     page.keys(browsers.TAB)
     page.type(b)
     page.click_button("Berechnen")
     expect(f"Ergebnis for {a} and {b}", page.text("Ergebnis"), result)
     expect("focus after a click on Berechnen", page.focused(), "Berechnen")
-    for a, b, result in desktop.CALCULATIONS[1:]:
+    for a, b, result in CALCULATIONS[1:]:
         calculate(page, a, b)
         expect(f"Ergebnis for {a} and {b}", page.text("Ergebnis"), result)
         expect("Zahl a after calculating", page.text("Zahl a"), a)
+        expect("Zahl b after calculating", page.text("Zahl b"), b)
 
 
 def case_pasted(page):
-    """Paste is unfiltered; the text stays as pasted and reads by the rules; 'abc' reads 0."""
+    """Paste is unfiltered; the text stays as pasted and reads by the field's rules."""
     page.replace("Zahl b", "0")
     for pasted, value in PASTED:
         page.paste("Zahl a", pasted)
@@ -92,18 +112,13 @@ def case_pasted(page):
         page.click_button("Berechnen")
         expect(f"Ergebnis for pasted {pasted!r} and 0", page.text("Ergebnis"), value)
         expect(f"Zahl a after calculating with {pasted!r}", page.text("Zahl a"), pasted)
-    page.paste("Zahl a", "abc")
-    page.replace("Zahl b", "5")
-    page.click_button("Berechnen")
-    expect("Ergebnis for 'abc' and 5", page.text("Ergebnis"), "5")
-    expect("Zahl a after calculating", page.text("Zahl a"), "abc")
 
 
 def case_overflow(page):
     """Both orders: the error box, an alert dialog captioned ggt over an inert window, closes
     with OK (a click, then Enter); Ergebnis keeps its text and the program runs on."""
     calculate(page, "12", "-18")
-    for (a, b), close_with in ((desktop.OVERFLOW, "click"), (desktop.OVERFLOW[::-1], "Enter")):
+    for (a, b), close_with in ((OVERFLOW, "click"), (OVERFLOW[::-1], "Enter")):
         calculate(page, a, b)
         box = page.poll("the error box", """() => { const d = dialog();
             return d && {text: d.textContent, role: d.getAttribute("role") || d.tagName,
@@ -116,8 +131,8 @@ def case_overflow(page):
                             || !button("Berechnen").contains(document.elementFromPoint(
                                ...middle(button("Berechnen"))))
                             || spinbutton("Zahl a").closest("[inert]") !== null}; }""")
-        if desktop.OVERFLOW_TEXT not in box["text"]:
-            raise Failure(f"error box text: {box['text']!r} lacks {desktop.OVERFLOW_TEXT!r}")
+        if OVERFLOW_TEXT not in box["text"]:
+            raise Failure(f"error box text: {box['text']!r} lacks {OVERFLOW_TEXT!r}")
         expect("error box role", box["role"], "alertdialog")
         expect("error box caption ggt", box["caption"], True)
         expect("error box's one OK", (box["ok"], box["buttons"]), (True, 1))
@@ -347,7 +362,7 @@ def case_accessibility(page):
     for caption in ("Berechnen", "Schließen"):
         if caption not in buttons:
             raise Failure(f"no button named {caption!r} in {buttons!r}")
-    calculate(page, *desktop.OVERFLOW)
+    calculate(page, *OVERFLOW)
     page.poll("the error box", "() => dialog() !== null")
     nodes = page.browser.cdp("Accessibility.getFullAXTree")["nodes"]
     alerts = [n for n in nodes if value(n, "role") == "alertdialog" and not n.get("ignored")]
