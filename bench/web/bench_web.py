@@ -46,23 +46,29 @@ def kib(count):
     return f"{count / 1024:.1f} KiB"
 
 
+# Files a web server sends as they are: their formats are compressed already.
+COMPRESSED = (".png", ".woff2")
+
+
 def transfer(site, fetched):
-    """Each file gzipped as a web server sends it (level 6, the usual default)."""
+    """Each file as a web server sends it: gzipped (level 6, the usual default), but for the
+    formats that are compressed already."""
     rows = []
     for folder, _, names in os.walk(site):
         for name in names:
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 data = f.read()
-            rows.append((os.path.relpath(path, site), len(data), len(gzip.compress(data, 6))))
+            sent = len(data) if name.endswith(COMPRESSED) else len(gzip.compress(data, 6))
+            rows.append((os.path.relpath(path, site), len(data), sent))
     rows.sort()
-    print(f"{'file':32} {'bytes':>9} {'gzip':>9}  first visit")
+    print(f"{'file':32} {'bytes':>9} {'sent':>9}  first visit")
     for name, size, packed in rows:
         print(f"{name:32} {size:9} {packed:9}  {'yes' if name in fetched else 'no'}")
     total = sum(r[2] for r in rows)
     visit = sum(r[2] for r in rows if r[0] in fetched)
-    print(f"all files: {sum(r[1] for r in rows)} bytes, gzip {total} bytes = {kib(total)}; "
-          f"fetched by a first visit: gzip {visit} bytes = {kib(visit)}; target at most "
+    print(f"all files: {sum(r[1] for r in rows)} bytes, sent {total} bytes = {kib(total)}; "
+          f"fetched by a first visit: sent {visit} bytes = {kib(visit)}; target at most "
           "64 KiB (65536 bytes)")
 
 
