@@ -59,17 +59,18 @@ def transfer(site, fetched):
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 data = f.read()
-            sent = len(data) if name.endswith(COMPRESSED) else len(gzip.compress(data, 6))
-            rows.append((os.path.relpath(path, site), len(data), sent))
+            packed = len(gzip.compress(data, 6))
+            sent = len(data) if name.endswith(COMPRESSED) else packed
+            rows.append((os.path.relpath(path, site), len(data), packed, sent))
     rows.sort()
-    print(f"{'file':32} {'bytes':>9} {'sent':>9}  first visit")
-    for name, size, packed in rows:
-        print(f"{name:32} {size:9} {packed:9}  {'yes' if name in fetched else 'no'}")
-    total = sum(r[2] for r in rows)
-    visit = sum(r[2] for r in rows if r[0] in fetched)
-    print(f"all files: {sum(r[1] for r in rows)} bytes, sent {total} bytes = {kib(total)}; "
-          f"fetched by a first visit: sent {visit} bytes = {kib(visit)}; target at most "
-          "64 KiB (65536 bytes)")
+    print(f"{'file':32} {'bytes':>9} {'gzip':>9} {'sent':>9}  first visit")
+    for name, size, packed, sent in rows:
+        print(f"{name:32} {size:9} {packed:9} {sent:9}  {'yes' if name in fetched else 'no'}")
+    for column, label in ((2, "every file gzipped"), (3, "as sent")):
+        total = sum(r[column] for r in rows)
+        visit = sum(r[column] for r in rows if r[0] in fetched)
+        print(f"{label}: all files {total} bytes = {kib(total)}, the files a first visit "
+              f"fetches {visit} bytes = {kib(visit)}; target at most 64 KiB (65536 bytes)")
 
 
 def wait_interactive(browser, timeout=30):
@@ -106,19 +107,35 @@ def memory(browser):
     print(line)
 
 
+# Where the page's time goes: when each of its files had arrived, and when the document's own
+# parsing was done, after navigation.
+MILESTONES = """() => {
+    const at = {};
+    for (const entry of performance.getEntriesByType("resource"))
+        at[entry.name.split("/").pop()] = entry.responseEnd;
+    const navigation = performance.getEntriesByType("navigation")[0];
+    at["DOMContentLoaded"] = navigation.domContentLoadedEventEnd;
+    return at;
+}"""
+
+
 def navigation_rounds(browser, urls, rounds, warmup):
-    """Interleaved: each round opens both, the order alternating; returns per-round times."""
+    """Interleaved: each round opens both, the order alternating; returns per-round times, and
+    the page's milestones per round."""
     times = {name: [] for name in urls}
+    milestones = []
     for index in range(warmup + rounds):
         order = list(urls) if index % 2 == 0 else list(urls)[::-1]
         measured = {}
         for name in order:
             browser.open(urls[name])
             measured[name] = wait_interactive(browser)
+            if name == "ggt" and index >= warmup:
+                milestones.append(browser.call(MILESTONES))
         if index >= warmup:
             for name in urls:
                 times[name].append(measured[name])
-    return times
+    return times, milestones
 
 
 def main():
@@ -134,8 +151,8 @@ def main():
             visited = first_visit(browser, page_server)
             fetched = fetched or visited
             memory(browser)
-            times = navigation_rounds(browser, {"ggt": page_server.url,
-                                                "floor": floor_server.url}, rounds, warmup)
+            times, milestones = navigation_rounds(
+                browser, {"ggt": page_server.url, "floor": floor_server.url}, rounds, warmup)
         finally:
             browser.close()
         ratios = [g / f for g, f in zip(times["ggt"], times["floor"])]
@@ -145,6 +162,10 @@ def main():
               f"(min {min(times['floor']):.1f}); median of per-round ratios "
               f"{statistics.median(ratios):.3f} (min {min(ratios):.3f}, max {max(ratios):.3f}),"
               " target at most 1.25")
+        names = sorted({name for m in milestones for name in m},
+                       key=lambda n: statistics.median(m.get(n, 0) for m in milestones))
+        print(f"{name}: ggt's milestones after navigation, median ms: " + ", ".join(
+            f"{n} {statistics.median(m[n] for m in milestones if n in m):.1f}" for n in names))
     print()
     transfer(site, fetched)
     page_server.stop()
