@@ -29,6 +29,12 @@ CALCULATIONS = tuple((row["Zahl_a"], row["Zahl_b"], row["Ergebnis"])
                      for row in SHARED["calculations"])
 OVERFLOW = (SHARED["overflow"]["Zahl_a"], SHARED["overflow"]["Zahl_b"])
 OVERFLOW_TEXT = SHARED["overflow"]["text"]
+FRAME = tuple(SHARED["frame"])
+LAYOUT = {name: (control["kind"], tuple(control["bounds"]))
+          for name, control in SHARED["layout"].items()}
+# A label's height in Tahoma at 27 pixels, its line as the desktop measures it; "und"'s width.
+LABEL_HEIGHT = 33
+LABEL2_SIZE = (45, 33)
 # What typing into a field lets through; other texts are pasted.
 TYPABLE = frozenset("0123456789+-")
 
@@ -84,6 +90,36 @@ def case_start(page):
         expect(f"{name} at start", page.text(name), "0")
     page.click_button("Berechnen")
     expect("Ergebnis for 0 and 0", page.text("Ergebnis"), "0")
+
+
+def case_layout(page):
+    """The tab's title; the window at its place and outer size on the page, the controls at
+    theirs in its client area, in CSS pixels; labels as high as Tahoma's line and as wide as
+    their text."""
+    expect("the tab's title", page.call("() => document.title"), "ggt")
+    found = page.call("""async (names) => {
+        await document.fonts.ready;
+        const box = (el) => { const r = el.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height].map(Math.round); };
+        const client = document.getElementById(names[0]).parentElement;
+        const origin = client.getBoundingClientRect();
+        const at = (el) => { const [l, t, w, h] = box(el);
+            return [l - Math.round(origin.left + client.clientLeft),
+                    t - Math.round(origin.top + client.clientTop), w, h]; };
+        let form = caption("Form1"); while (form && !form.contains(client))
+            form = form.parentElement;
+        return {form: form && box(form), controls: Object.fromEntries(names.map((n) =>
+            [n, document.getElementById(n) && at(document.getElementById(n))]))};
+    }""", list(LAYOUT))
+    expect("Form1's place and outer size", tuple(found["form"] or ()), FRAME)
+    for name, (kind, designed) in LAYOUT.items():
+        bounds = tuple(found["controls"][name] or ())
+        if kind == "label":
+            expect(f"{name}'s place and height", (bounds[:2], bounds[3:]),
+                   (designed[:2], (LABEL_HEIGHT,)))
+        else:
+            expect(f"{name}'s place and size", bounds, designed)
+    expect("Label2's size, in Tahoma", tuple(found["controls"]["Label2"][2:]), LABEL2_SIZE)
 
 
 def case_calculations(page):
@@ -387,7 +423,7 @@ def case_offline(page, server):
         server.start()
 
 
-CASES = (case_start, case_calculations, case_pasted, case_overflow, case_tab_order,
+CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_focus_select,
          case_endings)
 # Only Chromium lets a test read its accessibility tree (through its DevTools protocol).
