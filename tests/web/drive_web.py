@@ -151,38 +151,49 @@ def case_pasted(page):
 
 
 def case_overflow(page):
-    """Both orders: the error box, an alert dialog captioned ggt over an inert window, closes
-    with OK (a click, then Enter); Ergebnis keeps its text and the program runs on."""
+    """Both orders: the error box, an alert dialog captioned ggt with a stop icon and one OK,
+    over a window that takes no input; it closes with OK (a click, Enter) or its caption's close
+    box; Ergebnis keeps its text and the program runs on."""
     calculate(page, "12", "-18")
-    for (a, b), close_with in ((OVERFLOW, "click"), (OVERFLOW[::-1], "Enter")):
+    for (a, b), close_with in ((OVERFLOW, "click"), (OVERFLOW[::-1], "Enter"),
+                               (OVERFLOW, "close box")):
         calculate(page, a, b)
-        box = page.poll("the error box", """() => { const d = dialog();
-            return d && {text: d.textContent, role: d.getAttribute("role") || d.tagName,
-                         caption: caption("ggt") !== null && d.contains(caption("ggt")),
-                         ok: button("OK") !== null && d.contains(button("OK")),
-                         buttons: d.querySelectorAll('button, [role="button"]').length,
-                         inert: !spinbutton("Zahl a").checkVisibility
-                            || document.elementFromPoint(...middle(button("Berechnen")))
-                               === null
-                            || !button("Berechnen").contains(document.elementFromPoint(
-                               ...middle(button("Berechnen"))))
-                            || spinbutton("Zahl a").closest("[inert]") !== null}; }""")
+        box = page.poll("the error box", """() => { const d = dialog(); if (!d) return null;
+            const title = caption("ggt");
+            const bar = title && title.parentElement;
+            const calculate = middle(button("Berechnen"));
+            return {text: d.textContent, role: d.getAttribute("role"),
+                    caption: title !== null && d.contains(title),
+                    icon: d.querySelector("svg, img, canvas") !== null,
+                    buttons: [...d.querySelectorAll('button, [role="button"]')]
+                        .filter((el) => !bar || !bar.contains(el))
+                        .map((el) => el.textContent.trim()),
+                    reachable: button("Berechnen").contains(
+                        document.elementFromPoint(...calculate))}; }""")
         if OVERFLOW_TEXT not in box["text"]:
             raise Failure(f"error box text: {box['text']!r} lacks {OVERFLOW_TEXT!r}")
         expect("error box role", box["role"], "alertdialog")
         expect("error box caption ggt", box["caption"], True)
-        expect("error box's one OK", (box["ok"], box["buttons"]), (True, 1))
-        expect("window inert under the error box", box["inert"], True)
+        expect("error box's stop icon", box["icon"], True)
+        expect("error box's buttons", box["buttons"], ["OK"])
+        expect("Berechnen under the error box reachable by the pointer", box["reachable"], False)
         if close_with == "click":
             # A click on the window does nothing while the box is open.
             page.click_button("Berechnen")
             expect("error box after a click on the window",
                    page.call("() => dialog() !== null"), True)
             page.click_button("OK")
-        else:
+        elif close_with == "Enter":
             # The box has the focus: Enter presses its OK.
             page.keys(browsers.ENTER)
-        page.poll("the error box to close", "() => dialog() === null")
+        else:
+            point = page.call("""() => { let bar = caption("ggt").parentElement;
+                const boxes = bar.querySelectorAll('button, [role="button"]');
+                return boxes.length ? middle(boxes[boxes.length - 1]) : null; }""")
+            if point is None:
+                raise Failure("no close box on the error box's caption bar")
+            page.click_at(point)
+        page.poll(f"the error box to close with {close_with}", "() => dialog() === null")
         expect(f"Ergebnis after the overflow of {a} and {b}", page.text("Ergebnis"), "-6")
     calculate(page, "12", "18")
     expect("Ergebnis after the error boxes", page.text("Ergebnis"), "6")
