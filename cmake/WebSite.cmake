@@ -7,10 +7,14 @@ set(GGT_WEB_SOURCE_DIR "${PROJECT_SOURCE_DIR}/app/web")
 
 set_target_properties(ggt PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${GGT_SITE_DIR}")
 # No file system, the small allocator, the browser's text decoder, nothing evaluated from
-# strings. The runtime really exits when the program ends: its status is the page's to read.
+# strings, of the Module object only what the page sets (app/web/index.html.in, WebEvents.js).
+# The runtime really exits when the program ends: its status is the page's to read. The
+# program needs little memory: 1 MiB to start with (Emscripten's default is 16), 64 KiB of it
+# stack (the recursion is at most 47 deep), growing should it ever need more.
 target_link_options(ggt PRIVATE
     -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
-    -sEXIT_RUNTIME=1)
+    -sEXIT_RUNTIME=1 -sSUPPORT_ERRNO=0 "-sINCOMING_MODULE_JS_API=[onExit,thisProgram]"
+    -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB -sALLOW_MEMORY_GROWTH=1)
 
 find_program(GGT_RSVG_CONVERT rsvg-convert NO_CMAKE_FIND_ROOT_PATH)
 find_file(GGT_TAHOMA_FONT tahoma.ttf PATHS /usr/share/wine/fonts NO_DEFAULT_PATH

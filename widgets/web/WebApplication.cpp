@@ -4,6 +4,7 @@
 #include "widgets/web/WebText.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <exception>
@@ -31,62 +32,56 @@ std::u16string titleOf(const char *programName)
     return ApplicationText::titleFromFileName(name, lowerCase);
 }
 
-// The stop sign of an error box, drawn inline: a red disc with a white cross.
-constexpr char16_t stopIcon[]
-    = u"<svg viewBox=\"0 0 32 32\" width=\"32\" height=\"32\" aria-hidden=\"true\">"
-      u"<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#d00\" stroke=\"#800\"/>"
-      u"<path d=\"M10 10L22 22M22 10L10 22\" stroke=\"#fff\" stroke-width=\"3.5\"/></svg>";
+// The error box, a modal dialog: its caption with a close box that does what OK does (for the
+// keyboard and screen readers OK is it), the stop sign drawn inline (a red disc with a white
+// cross), the text, and OK. Either button submits the dialog's form, which closes the dialog
+// without a script; Escape closes it too, and the focus goes back to where it was.
+constexpr char16_t errorBoxMarkup[]
+    = u"<dialog class=\"ggt-box\" role=\"alertdialog\" aria-labelledby=\"ggt-box-caption\" "
+      u"aria-describedby=\"ggt-box-text\"><form method=\"dialog\"><div class=\"ggt-caption\">"
+      u"<span class=\"ggt-caption-text\" id=\"ggt-box-caption\"></span><button "
+      u"class=\"ggt-close\" tabindex=\"-1\" aria-hidden=\"true\">×</button></div>"
+      u"<div class=\"ggt-box-body\"><svg viewBox=\"0 0 32 32\" width=\"32\" height=\"32\" "
+      u"aria-hidden=\"true\"><circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#d00\" "
+      u"stroke=\"#800\"/><path d=\"M10 10L22 22M22 10L10 22\" stroke=\"#fff\" "
+      u"stroke-width=\"3.5\"/></svg><p class=\"ggt-box-text\" id=\"ggt-box-text\"></p></div>"
+      u"<div class=\"ggt-box-buttons\"><button class=\"ggt-box-ok\" autofocus>OK</button></div>"
+      u"</form></dialog>";
+
+// The last of the program, once the event that ended it is done: the forms go in reverse order
+// of creation, then the runtime exits with the status main would have returned. It runs outside
+// the guard, whose application it deletes.
+void endProgram(void * /*unused*/)
+{
+    delete Web::guardingApplication();
+    emscripten_force_exit(0);
+}
 
 } // namespace
 
-Application::Peer::Peer(const char *programName)
-    : title(titleOf(programName)), endTimer([] {
-          // The last of the program: the forms go in reverse order of creation, then the
-          // runtime exits with the status main would have returned.
-          delete Web::guardingApplication();
-          emscripten_force_exit(0);
-      })
-{ }
+Application::Peer::Peer(const char *programName) : title(titleOf(programName)) { }
 
 void Application::Peer::end()
 {
     if (ending)
         return;
     ending = true;
-    endTimer.start(0);
+    emscripten_set_timeout(&endProgram, 0, nullptr);
 }
 
 void Application::Peer::showErrorBox(std::u16string_view text, const Form *over)
 {
     using Web::val;
-    // A modal dialog: the page around it is inert while it is open, Escape closes it as OK
-    // does, and the focus goes back to where it was.
-    val box = Web::createElement("dialog", "ggt-box");
-    box.call<void>("setAttribute", val("role"), val("alertdialog"));
-    box.call<void>("setAttribute", val("aria-labelledby"), val("ggt-box-caption"));
-    box.call<void>("setAttribute", val("aria-describedby"), val("ggt-box-text"));
-    val caption = Web::createElement("div", "ggt-caption");
-    caption.set("id", val("ggt-box-caption"));
-    caption.set("textContent", toJs(title));
-    val body = Web::createElement("div", "ggt-box-body");
-    val icon = Web::createElement("span", "ggt-box-icon");
-    icon.set("innerHTML", toJs(stopIcon));
-    val message = Web::createElement("p", "ggt-box-text");
-    message.set("id", val("ggt-box-text"));
-    message.set("textContent", toJs(text));
-    val ok = Web::createElement("button", "ggt-box-ok");
-    ok.set("textContent", val("OK"));
-    ok.set("autofocus", val(true));
-    // OK submits the dialog's form, which closes the dialog without a script of its own.
-    val buttons = Web::createElement("form", "ggt-box-buttons");
-    buttons.set("method", val("dialog"));
-    buttons.call<void>("append", ok);
-    body.call<void>("append", icon, message);
-    box.call<void>("append", caption, body, buttons);
+    val document = Web::document();
     // Boxes closed before are done with.
-    val closed = Web::document().call<val>("querySelectorAll", val("dialog.ggt-box:not([open])"));
-    closed.call<void>("forEach", val::module_property("ggtRemove"));
-    Web::document()["body"].call<void>("append", box);
+    document.call<val>("querySelectorAll", val("dialog.ggt-box:not([open])"))
+        .call<void>("forEach", val::module_property("ggtRemove"));
+    val made = Web::createElement("div", nullptr);
+    made.set("innerHTML", toJs(errorBoxMarkup));
+    val box = made["firstElementChild"];
+    document["body"].call<void>("append", box);
+    document.call<val>("getElementById", val("ggt-box-caption")).set("textContent", toJs(title));
+    document.call<val>("getElementById", val("ggt-box-text")).set("textContent", toJs(text));
     box.call<void>("showModal");
     // Centred over the window, as a box is over its owner.
     if (over == nullptr)

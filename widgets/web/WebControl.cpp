@@ -5,8 +5,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/eventloop.h>
 
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Web {
 
@@ -14,13 +14,13 @@ namespace {
 
 Application *guarding = nullptr;
 
-std::unordered_map<int, EventTarget *> &targets()
+// By number: a target's slot stays empty once it has gone, and numbers are never reused, so a
+// listener left behind on the page finds nothing. A window's few controls make few numbers.
+std::vector<EventTarget *> &targets()
 {
-    static std::unordered_map<int, EventTarget *> registered;
+    static std::vector<EventTarget *> registered;
     return registered;
 }
-
-int nextTargetNumber = 1;
 
 } // namespace
 
@@ -51,6 +51,13 @@ val createElement(const char *tag, const char *className)
     if (className != nullptr)
         element.set("className", val(className));
     return element;
+}
+
+val fromMarkup(std::u16string_view markup)
+{
+    val made = createElement("div", nullptr);
+    made.set("innerHTML", toJs(markup));
+    return made["firstElementChild"];
 }
 
 val pixels(int length)
@@ -100,30 +107,38 @@ KeyNavigation::Key navigationKey(const val &keyEvent)
     return Key::Other;
 }
 
-EventTarget::EventTarget() : m_number(nextTargetNumber++)
+EventTarget::EventTarget() : m_number(static_cast<int>(targets().size()))
 {
-    targets().emplace(m_number, this);
+    targets().push_back(this);
 }
 
 EventTarget::~EventTarget()
 {
-    targets().erase(m_number);
+    targets()[static_cast<std::size_t>(m_number)] = nullptr;
+}
+
+val EventTarget::listener() const
+{
+    return val::module_property("ggtListener")(m_number);
 }
 
 void EventTarget::listen(const val &element, std::initializer_list<const char *> types)
 {
-    const val listener = val::module_property("ggtListener")(m_number);
+    const val function = listener();
     for (const char *type : types)
-        element.call<void>("addEventListener", val(type), listener);
+        element.call<void>("addEventListener", val(type), function);
 }
 
 void EventTarget::dispatch(int target, const val &event)
 {
-    const auto found = targets().find(target);
-    if (found == targets().end())
+    if (target < 0 || static_cast<std::size_t>(target) >= targets().size())
         return;
-    EventTarget *receiver = found->second;
-    const std::string type = event["type"].as<std::string>();
+    EventTarget *receiver = targets()[static_cast<std::size_t>(target)];
+    if (receiver == nullptr)
+        return;
+    // What a promise settles with is no event, and has no type.
+    const val eventType = event["type"];
+    const std::string type = eventType.isString() ? eventType.as<std::string>() : std::string();
     guarded([&] { receiver->handleEvent(type, event); });
 }
 
@@ -154,12 +169,15 @@ void Timer::expire(void *timer)
     guarded(expired->m_expired);
 }
 
-ControlElement::ControlElement(Form::Peer &owner, const Control &control, const char *tag,
-                               const char *className, const Bounds &bounds, const Font &font)
-    : form(owner), element(createElement(tag, className))
+ControlElement::ControlElement(Form::Peer &owner, const Control &control,
+                               std::u16string_view markup, const Bounds &bounds, const Font &font)
+    : form(owner), element(fromMarkup(markup))
 {
     // The control's name, as on the desktop, is what finds it in the page.
-    element.set("id", val(control.name()));
+    val named = element.call<bool>("matches", val("[id]"))
+        ? element
+        : element.call<val>("querySelector", val("[id]"));
+    named.set("id", val(control.name()));
     place(element, bounds);
     setFont(element, font);
     form.client.call<void>("appendChild", element);

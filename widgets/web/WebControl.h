@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace Web {
 
@@ -26,6 +27,8 @@ Application *guardingApplication();
 
 val document();
 val createElement(const char *tag, const char *className);
+// The element a piece of markup makes: one element, with what it holds.
+val fromMarkup(std::u16string_view markup);
 // A length in CSS pixels, as a style property takes it.
 val pixels(int length);
 void setStyle(const val &element, const char *property, const val &value);
@@ -46,6 +49,8 @@ public:
     virtual ~EventTarget();
 
     void listen(const val &element, std::initializer_list<const char *> types);
+    // The function the page calls with an event for this target, for a timer or a promise.
+    val listener() const;
     virtual void handleEvent(const std::string &type, const val &event) = 0;
 
     static void dispatch(int target, const val &event);
@@ -78,7 +83,8 @@ private:
 class ControlElement : public EventTarget
 {
 public:
-    ControlElement(Form::Peer &form, const Control &control, const char *tag, const char *className,
+    // markup makes the element; the first element in it with an id takes the control's name.
+    ControlElement(Form::Peer &form, const Control &control, std::u16string_view markup,
                    const Bounds &bounds, const Font &font);
     ~ControlElement() override;
 

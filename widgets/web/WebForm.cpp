@@ -8,40 +8,36 @@ using Web::val;
 
 namespace {
 
-val boxButton(const char *className, const char16_t *name, const char16_t *symbol)
-{
-    // The caption bar's boxes are the window's, not its controls: the pointer's alone.
-    val box = Web::createElement("button", className);
-    box.set("type", val("button"));
-    box.set("tabIndex", val(-1));
-    box.call<void>("setAttribute", val("aria-label"), toJs(name));
-    box.set("textContent", toJs(symbol));
-    return box;
-}
+// The window: its frame, the caption bar with its boxes, which are the window's and not its
+// controls' (the pointer's alone), and the client area.
+constexpr char16_t windowMarkup[]
+    = u"<div class=\"ggt-window\" role=\"group\" hidden><div class=\"ggt-caption\">"
+      u"<span class=\"ggt-caption-text\"></span>"
+      u"<button type=\"button\" class=\"ggt-maximise\" tabindex=\"-1\" "
+      u"aria-label=\"Maximieren\">□</button>"
+      u"<button type=\"button\" class=\"ggt-close\" tabindex=\"-1\" "
+      u"aria-label=\"Fenster schließen\">×</button></div><div class=\"ggt-client\"></div></div>";
 
 } // namespace
 
 Form::Peer::Peer(Form &form)
     : owner(form),
-      frame(Web::createElement("div", "ggt-window")),
-      captionBar(Web::createElement("div", "ggt-caption")),
-      captionText(Web::createElement("span", "ggt-caption-text")),
-      maximiseBox(boxButton("ggt-maximise", u"Maximieren", u"□")),
-      closeBox(boxButton("ggt-close", u"Fenster schließen", u"×")),
-      client(Web::createElement("div", "ggt-client"))
+      frame(Web::fromMarkup(windowMarkup)),
+      captionBar(frame["firstElementChild"]),
+      captionText(captionBar["children"][0]),
+      maximiseBox(captionBar["children"][1]),
+      closeBox(captionBar["children"][2]),
+      client(frame["lastElementChild"]),
+      lastFocus(val::null())
 {
     frame.set("id", val(form.name()));
-    frame.set("hidden", val(true));
-    frame.call<void>("setAttribute", val("role"), val("group"));
     captionText.set("id", val(form.name() + "-caption"));
     frame.call<void>("setAttribute", val("aria-labelledby"), captionText["id"]);
-    captionBar.call<void>("append", captionText, maximiseBox, closeBox);
-    frame.call<void>("append", captionBar, client);
     Web::document()["body"].call<void>("append", frame);
-    listen(captionBar,
-           { "pointerdown", "pointermove", "pointerup", "lostpointercapture", "dblclick" });
-    listen(closeBox, { "click" });
-    listen(maximiseBox, { "click" });
+    // The window's own events, and those of its controls on their way up.
+    listen(frame,
+           { "pointerdown", "pointermove", "pointerup", "lostpointercapture", "click", "dblclick",
+             "focusin" });
 }
 
 Form::Peer::~Peer()
@@ -55,33 +51,112 @@ void Form::Peer::handleEvent(const std::string &type, const val &event)
     if (type == "click") {
         if (target.strictlyEquals(closeBox))
             owner.close();
-        else
+        else if (target.strictlyEquals(maximiseBox))
             toggleMaximised();
-        return;
-    }
-    if (type == "dblclick") {
+    } else if (type == "dblclick") {
         if (target.strictlyEquals(captionBar) || target.strictlyEquals(captionText))
             toggleMaximised();
-        return;
-    }
-    // Dragging the caption bar moves the window, as a window manager does.
-    if (type == "pointerdown") {
-        if (maximised || event["button"].as<int>() != 0 || target.strictlyEquals(closeBox)
-            || target.strictlyEquals(maximiseBox))
-            return;
-        moving = true;
-        grabX = event["clientX"].as<int>() - outer.left;
-        grabY = event["clientY"].as<int>() - outer.top;
-        captionBar.call<void>("setPointerCapture", event["pointerId"]);
-        event.call<void>("preventDefault");
-    } else if (type == "pointermove" && moving) {
-        outer.left = event["clientX"].as<int>() - grabX;
-        // The caption bar stays on the page, where the pointer can take hold of it again.
-        outer.top = std::max(0, event["clientY"].as<int>() - grabY);
-        Web::setStyle(frame, "left", Web::pixels(outer.left));
-        Web::setStyle(frame, "top", Web::pixels(outer.top));
+    } else if (type == "focusin") {
+        lastFocus = target;
+    } else if (type == "pointerdown") {
+        pointerDown(target, event);
+    } else if (type == "pointermove") {
+        pointerMove(target, event);
     } else if (type == "pointerup" || type == "lostpointercapture") {
         moving = false;
+        resizing = 0;
+    }
+}
+
+void Form::Peer::pointerDown(const val &target, const val &event)
+{
+    const bool onFrame = target.strictlyEquals(frame);
+    const bool onCaption = target.strictlyEquals(captionBar) || target.strictlyEquals(captionText);
+    if (!onFrame && !onCaption && !target.strictlyEquals(client))
+        return;
+    // A press on the window outside its controls activates it, and the focus goes back to the
+    // control that had it; the press itself takes the focus nowhere.
+    event.call<void>("preventDefault");
+    if (!frame.call<bool>("contains", Web::document()["activeElement"])) {
+        if (!lastFocus.isNull() && frame.call<bool>("contains", lastFocus))
+            lastFocus.call<void>("focus");
+        else
+            focusFirst();
+    }
+    if (maximised || event["button"].as<int>() != 0 || !(onFrame || onCaption))
+        return;
+    // The caption bar moves the window and its frame sizes it, as a window manager does.
+    grabX = event["clientX"].as<int>();
+    grabY = event["clientY"].as<int>();
+    grabbed = outer;
+    if (onFrame)
+        resizing = edgesAt(event);
+    else
+        moving = true;
+    frame.call<void>("setPointerCapture", event["pointerId"]);
+}
+
+void Form::Peer::pointerMove(const val &target, const val &event)
+{
+    const int dx = event["clientX"].as<int>() - grabX;
+    const int dy = event["clientY"].as<int>() - grabY;
+    if (moving) {
+        outer.left = grabbed.left + dx;
+        // The caption bar stays on the page, where the pointer can take hold of it again.
+        outer.top = std::max(0, grabbed.top + dy);
+    } else if (resizing != 0) {
+        const int width = std::max(MinimumWidth,
+                                   grabbed.width + ((resizing & Left) ? -dx : 0)
+                                       + ((resizing & Right) ? dx : 0));
+        const int height = std::max(MinimumHeight,
+                                    grabbed.height + ((resizing & Top) ? -dy : 0)
+                                        + ((resizing & Bottom) ? dy : 0));
+        outer.left = (resizing & Left) ? grabbed.left + grabbed.width - width : grabbed.left;
+        outer.top = (resizing & Top) ? grabbed.top + grabbed.height - height : grabbed.top;
+        outer.width = width;
+        outer.height = height;
+    } else {
+        if (target.strictlyEquals(frame) && !maximised)
+            Web::setStyle(frame, "cursor", val(cursorFor(edgesAt(event))));
+        return;
+    }
+    Web::place(frame, outer);
+}
+
+int Form::Peer::edgesAt(const val &event) const
+{
+    const val box = frame.call<val>("getBoundingClientRect");
+    const double x = event["clientX"].as<double>();
+    const double y = event["clientY"].as<double>();
+    int edges = 0;
+    if (x < box["left"].as<double>() + FrameWidth)
+        edges |= Left;
+    else if (x >= box["right"].as<double>() - FrameWidth)
+        edges |= Right;
+    if (y < box["top"].as<double>() + FrameWidth)
+        edges |= Top;
+    else if (y >= box["bottom"].as<double>() - FrameWidth)
+        edges |= Bottom;
+    return edges;
+}
+
+const char *Form::Peer::cursorFor(int edges)
+{
+    switch (edges) {
+    case Left | Top:
+    case Right | Bottom:
+        return "nwse-resize";
+    case Right | Top:
+    case Left | Bottom:
+        return "nesw-resize";
+    case Left:
+    case Right:
+        return "ew-resize";
+    case Top:
+    case Bottom:
+        return "ns-resize";
+    default:
+        return "";
     }
 }
 

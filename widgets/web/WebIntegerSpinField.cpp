@@ -56,38 +56,28 @@ std::string accessibleName(std::string name)
     return name;
 }
 
-val arrow(const char *className)
-{
-    // The arrows are the pointer's; the keyboard has Up and Down, a screen reader the value.
-    val element = Web::createElement("div", className);
-    element.call<void>("setAttribute", val("aria-hidden"), val("true"));
-    return element;
-}
+// The text box carries the control's name: it is what has the focus and the value. The arrows
+// are the pointer's; the keyboard has Up and Down, a screen reader the value.
+constexpr char16_t fieldMarkup[]
+    = u"<div class=\"ggt-spin\"><input class=\"ggt-spin-text\" type=\"text\" id "
+      u"autocomplete=\"off\" spellcheck=\"false\" role=\"spinbutton\" "
+      u"aria-valuemin=\"-2147483648\" aria-valuemax=\"2147483647\">"
+      u"<div class=\"ggt-arrow ggt-up\" aria-hidden=\"true\"></div>"
+      u"<div class=\"ggt-arrow ggt-down\" aria-hidden=\"true\"></div></div>";
 
 } // namespace
 
 IntegerSpinField::Peer::Peer(Form &owner, const IntegerSpinField &field, const Bounds &bounds,
                              const Font &textFont)
-    : ControlElement(owner.peer(), field, "div", "ggt-spin", bounds, textFont),
-      input(Web::createElement("input", "ggt-spin-text")),
-      upArrow(arrow("ggt-arrow ggt-up")),
-      downArrow(arrow("ggt-arrow ggt-down")),
+    : ControlElement(owner.peer(), field, fieldMarkup, bounds, textFont),
+      input(element["children"][0]),
+      upArrow(element["children"][1]),
+      downArrow(element["children"][2]),
       heldArrow(val::null()),
       repeatTimer([this] { repeat(); })
 {
-    // The text box carries the control's name: it is what has the focus and the value.
-    element.call<void>("removeAttribute", val("id"));
-    input.set("id", val(field.name()));
     input.set("name", val(field.name()));
-    input.set("type", val("text"));
-    input.set("autocomplete", val("off"));
-    input.set("spellcheck", val(false));
-    input.call<void>("setAttribute", val("role"), val("spinbutton"));
     input.call<void>("setAttribute", val("aria-label"), val(accessibleName(field.name())));
-    input.call<void>("setAttribute", val("aria-valuemin"), val("-2147483648"));
-    input.call<void>("setAttribute", val("aria-valuemax"), val("2147483647"));
-    Web::setStyle(input, "paddingRight", Web::pixels(ArrowWidth));
-    element.call<void>("append", input, upArrow, downArrow);
     listen(input,
            { "keydown", "beforeinput", "input", "compositionstart", "compositionend", "pointerdown",
              "pointerup", "focus" });

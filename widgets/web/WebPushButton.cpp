@@ -4,11 +4,12 @@
 
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
-    : ControlElement(ownerForm.peer(), owner, "button", "ggt-button", bounds, textFont),
+    // A plain button, in no form: nothing on the page is a default button.
+    : ControlElement(ownerForm.peer(), owner,
+                     u"<button type=\"button\" class=\"ggt-button\" id></button>", bounds,
+                     textFont),
       button(owner)
 {
-    // A plain button, in no form: nothing on the page is a default button.
-    element.set("type", Web::val("button"));
     element.set("textContent", toJs(caption));
     listen(element, { "click", "keydown" });
 }
