@@ -33,6 +33,7 @@ WATCHER = """() => {
         requestAnimationFrame(frame); };
     requestAnimationFrame(frame);
     const keep = (result) => { const instance = result.instance || result;
+        window.ggtInstantiatedAt = performance.now();
         window.ggtMemories = Object.values(instance.exports || {})
             .filter((e) => e instanceof WebAssembly.Memory); return result; };
     for (const name of ["instantiate", "instantiateStreaming"]) {
@@ -115,6 +116,9 @@ MILESTONES = """() => {
         at[entry.name.split("/").pop()] = entry.responseEnd;
     const navigation = performance.getEntriesByType("navigation")[0];
     at["DOMContentLoaded"] = navigation.domContentLoadedEventEnd;
+    at["load"] = navigation.loadEventEnd;
+    if (window.ggtInstantiatedAt !== undefined) at["module instantiated"] = window.ggtInstantiatedAt;
+    at["interactive"] = window.ggtInteractiveAt;
     return at;
 }"""
 
