@@ -72,10 +72,12 @@ class Chromium:
     def call(self, function, *arguments):
         return json.loads(self.driver.execute_script("return " + _expression(function, arguments)))
 
-    def actions(self, *sources):
+    def actions(self, *sources, release=True):
+        """Performs the sources' actions; then releases every key and button still held, unless
+        told not to (a later call's actions go on from what is held)."""
         self.driver.execute("actions", {"actions": list(sources)})
         # Unless the actions made the page close its window.
-        if self.windows():
+        if release and self.windows():
             self.driver.execute("clearActionState")
 
     def windows(self):
@@ -232,10 +234,10 @@ class Firefox:
             raise BrowserError(f"script: {details.get('text')}")
         return json.loads(answer["result"]["value"])
 
-    def actions(self, *sources):
+    def actions(self, *sources, release=True):
         self.bidi.send("input.performActions", {"context": self.context, "actions": list(sources)})
         # Unless the actions made the page close its window.
-        if self.windows():
+        if release and self.windows():
             self.bidi.send("input.releaseActions", {"context": self.context})
 
     def preload(self, function):

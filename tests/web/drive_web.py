@@ -295,17 +295,18 @@ def case_arrows(page):
     page.browser.actions(pointer(move(up), DOWN, UP))
     expect("Zahl b after a click on its up arrow", page.text("Zahl b"), "1")
     expect("focus after the click on Zahl b's arrow", page.focused(), "Zahl b")
-    page.browser.actions(pointer(move(down), DOWN, UP), )
+    page.browser.actions(pointer(move(down), DOWN, UP))
     page.browser.actions(pointer(move(down), DOWN, UP))
     expect("Zahl b after two clicks on its down arrow", page.text("Zahl b"), "-1")
 
-    # Pressed, then moved off and held there: no step on the press, no repeat away from the
-    # arrow, none on the release.
+    # Pressed, then moved off and held there: the focus comes with the press; no step on the
+    # press, no repeat away from the arrow, none on the release.
     page.click_field("Zahl a")
-    page.browser.actions(pointer(move(up), DOWN, move(page.field_points("Zahl b")["text"]),
-                                 pause(HOLD_MS), UP))
+    page.browser.actions(pointer(move(up), DOWN, move(page.field_points("Zahl b")["text"])),
+                         release=False)
+    expect("focus while Zahl b's arrow is held", page.focused(), "Zahl b")
+    page.browser.actions(pointer(pause(HOLD_MS), UP))
     expect("Zahl b after a press released off its arrow", page.text("Zahl b"), "-1")
-    expect("focus after the press on Zahl b's arrow", page.focused(), "Zahl b")
 
     page.replace("Zahl b", "0")
     page.call("() => { window.ggtE2EPointer = []; return true; }")
