@@ -242,8 +242,9 @@ def case_buttons_by_key(page):
 def case_typing_filter(page):
     """Digits, signs and the browser language's decimal separator pass; letters, the other
     separator and Enter are dropped with a beep each; Enter calculates nothing."""
-    separator = page.call("() => new Intl.NumberFormat(navigator.language)"
-                          ".formatToParts(1.5).find((p) => p.type === 'decimal').value")
+    # The browser's language, as its own formatting of numbers has it (headless, en-US).
+    separator = page.call("() => new Intl.NumberFormat().formatToParts(1.5)"
+                          ".find((p) => p.type === 'decimal').value")
     other = "," if separator == "." else "."
     page.replace("Zahl b", "5")
     before = page.beeps()
