@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Drives the page in a real browser as a user would, with W3C input actions: the cases of the
-Linux end-to-end run, and the page's own (ending, starting offline, the accessibility tree).
+Linux end-to-end run, and the page's own (ending, starting offline; in Chromium the
+accessibility tree and an input method's text).
 
 Usage (as CTest runs it): with-loopback-only /usr/bin/python3 drive_web.py BROWSER SITE
 BROWSER is chromium or firefox; SITE the folder make web builds (build-web/site). One browser
@@ -419,6 +420,21 @@ def case_accessibility(page):
     expect("the alert dialog's name", value(alerts[0], "name"), "ggt")
 
 
+def case_input_method(page):
+    """Text an input method commits is filtered as typed text is, with a beep for each character
+    dropped; while composing, the field shows what is being composed."""
+    cdp = page.browser.cdp
+    before = page.beeps()
+    cdp("Input.imeSetComposition", {"text": "1a", "selectionStart": 2, "selectionEnd": 2})
+    expect("Zahl a while composing", page.text("Zahl a"), "1a")
+    cdp("Input.insertText", {"text": "1a"})
+    page.poll("the composed text filtered", "() => textOf(spinbutton('Zahl a')) === '1'")
+    cdp("Input.imeSetComposition", {"text": "x", "selectionStart": 1, "selectionEnd": 1})
+    cdp("Input.insertText", {"text": "x2y"})
+    page.poll("the second composed text filtered", "() => textOf(spinbutton('Zahl a')) === '12'")
+    expect("beeps for a, x and y", page.beeps() - before, 3)
+
+
 def case_offline(page, server):
     """After the first visit the service worker starts the page without the server."""
     page.poll("the service worker in control",
@@ -439,8 +455,9 @@ def case_offline(page, server):
 CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_focus_select,
          case_endings)
-# Only Chromium lets a test read its accessibility tree (through its DevTools protocol).
-CHROMIUM_CASES = (case_accessibility,)
+# Only Chromium lets a test read its accessibility tree and compose text as an input method
+# does (through its DevTools protocol).
+CHROMIUM_CASES = (case_accessibility, case_input_method)
 
 
 def _name(case):
