@@ -11,25 +11,21 @@
 #include <string_view>
 
 // A program in the page cannot wait in an event loop of its own: the page's loop runs only once
-// the program has returned to it. So run() shows the main window and leaves main with the
+// the program has returned to it. So the loop shows the main window and leaves main with the
 // runtime kept alive; from then on the program is its event handlers. main's frame is given up
-// then, and the application object in it with it: run() first hands the application's state to
-// one on the heap, which the handlers find, and which goes when the program ends.
+// then, and the application object in it with it: the loop first hands the application's state
+// to one on the heap (keepAfterRun), which the handlers find, and which goes when the program
+// ends.
 
 namespace {
 
-std::u16string lowerCase(std::u16string_view text)
-{
-    return fromJs(toJs(text).call<Web::val>("toLowerCase"));
-}
-
-std::u16string titleOf(const char *programName)
+// The program's file name: the script's, which the page's runtime gives as argv[0].
+std::u16string fileNameOf(const char *programPath)
 {
     const std::u16string path
-        = ApplicationText::fromUtf8(programName != nullptr ? programName : "");
+        = ApplicationText::fromUtf8(programPath != nullptr ? programPath : "");
     const std::size_t slash = path.find_last_of(u'/');
-    const std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
-    return ApplicationText::titleFromFileName(name, lowerCase);
+    return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
 // The error box, a modal dialog: its caption with a close box that does what OK does (for the
@@ -53,13 +49,13 @@ constexpr char16_t errorBoxMarkup[]
 // the guard, whose application it deletes.
 void endProgram(void * /*unused*/)
 {
-    delete Web::guardingApplication();
+    delete Application::running();
     emscripten_force_exit(0);
 }
 
 } // namespace
 
-Application::Peer::Peer(const char *programName) : title(titleOf(programName)) { }
+Application::Peer::Peer(const char *programPath) : fileName(fileNameOf(programPath)) { }
 
 void Application::Peer::end()
 {
@@ -69,7 +65,8 @@ void Application::Peer::end()
     emscripten_set_timeout(&endProgram, 0, nullptr);
 }
 
-void Application::Peer::showErrorBox(std::u16string_view text, const Form *over)
+void Application::Peer::showErrorBox(std::u16string_view caption, std::u16string_view text,
+                                     const Form *over)
 {
     using Web::val;
     val document = Web::document();
@@ -80,7 +77,7 @@ void Application::Peer::showErrorBox(std::u16string_view text, const Form *over)
     made.set("innerHTML", toJs(errorBoxMarkup));
     val box = made["firstElementChild"];
     document["body"].call<void>("append", box);
-    document.call<val>("getElementById", val("ggt-box-caption")).set("textContent", toJs(title));
+    document.call<val>("getElementById", val("ggt-box-caption")).set("textContent", toJs(caption));
     document.call<val>("getElementById", val("ggt-box-text")).set("textContent", toJs(text));
     box.call<void>("showModal");
     // Centred over the window, as a box is over its owner.
@@ -101,68 +98,43 @@ void Application::Peer::showErrorBox(std::u16string_view text, const Form *over)
                   Web::pixels(static_cast<int>(centred(window, size, "top", "height"))));
 }
 
-Application::Application(int &argc, char **argv, const ApplicationIdentity & /*identity*/)
-    : m_peer(std::make_unique<Peer>(argc > 0 && argv != nullptr ? argv[0] : nullptr))
+void Application::startToolkit(int &argc, char **argv, const ApplicationIdentity & /*identity*/)
 {
     // The page carries the icon and the program's ID in its manifest.
-    setRunning(this);
-    Web::setGuardingApplication(this);
+    m_peer.reset(new Peer(argc > 0 && argv != nullptr ? argv[0] : nullptr));
 }
 
-Application::~Application()
+void Application::StopToolkit::operator()(Peer *peer) const
 {
-    // What run() left behind in main's frame has handed everything on.
-    if (!m_peer)
-        return;
-    while (!m_forms.empty())
-        m_forms.pop_back();
-    Web::setGuardingApplication(nullptr);
-    setRunning(nullptr);
+    delete peer;
 }
 
-void Application::adoptForm(std::unique_ptr<Form> form)
+int Application::runLoop(Form &mainForm)
 {
-    m_forms.push_back(std::move(form));
-}
-
-int Application::run()
-{
-    Form *form = mainForm();
-    if (form == nullptr)
-        return 0;
-    int noArguments = 0;
-    auto *live = new Application(noArguments, nullptr);
-    live->m_peer = std::move(m_peer);
-    live->m_forms = std::move(m_forms);
-    setRunning(live);
-    Web::setGuardingApplication(live);
+    const Application *kept = keepAfterRun();
     // The tab, and the window of the installed page, are labelled with the title.
-    Web::document().set("title", toJs(live->title()));
-    form->peer().show();
+    Web::document().set("title", toJs(kept->title()));
+    mainForm.peer().show();
     emscripten_exit_with_live_runtime();
     return 0;
 }
 
-std::u16string Application::title() const
+void Application::quitLoop()
 {
-    return m_peer->title;
+    m_peer->end();
 }
 
-void Application::callGuarded(const std::function<void()> &handler)
+void Application::showStopBox(std::u16string_view caption, std::u16string_view text)
 {
-    std::u16string text;
-    try {
-        handler();
-        return;
-    } catch (const std::exception &error) {
-        text = ApplicationText::errorBoxText(ApplicationText::fromUtf8(error.what()));
-    } catch (...) {
-        text = ApplicationText::errorBoxText(ApplicationText::unknownErrorMessage());
-    }
-    m_peer->showErrorBox(text, mainForm());
+    m_peer->showErrorBox(caption, text, mainForm());
 }
 
-Application::Peer &Application::peer() const
+std::u16string Application::executableFileName() const
 {
-    return *m_peer;
+    return m_peer != nullptr ? m_peer->fileName : std::u16string();
+}
+
+std::u16string Application::lowerCase(std::u16string_view text)
+{
+    return fromJs(toJs(text).call<Web::val>("toLowerCase"));
 }

@@ -12,8 +12,6 @@ namespace Web {
 
 namespace {
 
-Application *guarding = nullptr;
-
 // By number: a target's slot stays empty once it has gone, and numbers are never reused, so a
 // listener left behind on the page finds nothing. A window's few controls make few numbers.
 std::vector<EventTarget *> &targets()
@@ -24,20 +22,10 @@ std::vector<EventTarget *> &targets()
 
 } // namespace
 
-void setGuardingApplication(Application *application)
+void guarded(FunctionRef<void()> handler)
 {
-    guarding = application;
-}
-
-Application *guardingApplication()
-{
-    return guarding;
-}
-
-void guarded(const std::function<void()> &handler)
-{
-    if (guarding != nullptr)
-        guarding->callGuarded(handler);
+    if (Application *application = Application::running())
+        application->callGuarded(handler);
 }
 
 val document()
@@ -169,33 +157,33 @@ void Timer::expire(void *timer)
     guarded(expired->m_expired);
 }
 
-ControlElement::ControlElement(Form::Peer &owner, const Control &control,
-                               std::u16string_view markup, const Bounds &bounds, const Font &font)
-    : form(owner), element(fromMarkup(markup))
+} // namespace Web
+
+Control::Peer::Peer(Form::Peer &owner, const Control &control, std::u16string_view markup,
+                    const Bounds &bounds, const Font &font)
+    : form(owner), element(Web::fromMarkup(markup))
 {
     // The control's name, as on the desktop, is what finds it in the page.
-    val named = element.call<bool>("matches", val("[id]"))
+    Web::val named = element.call<bool>("matches", Web::val("[id]"))
         ? element
-        : element.call<val>("querySelector", val("[id]"));
-    named.set("id", val(control.name()));
-    place(element, bounds);
-    setFont(element, font);
+        : element.call<Web::val>("querySelector", Web::val("[id]"));
+    named.set("id", Web::val(control.name()));
+    Web::place(element, bounds);
+    Web::setFont(element, font);
     form.client.call<void>("appendChild", element);
     form.controls.push_back(this);
 }
 
-ControlElement::~ControlElement()
+Control::Peer::~Peer()
 {
     form.forget(*this);
     element.call<void>("remove");
 }
 
-val ControlElement::focusElement() const
+Web::val Control::Peer::focusElement() const
 {
     return element;
 }
-
-} // namespace Web
 
 EMSCRIPTEN_BINDINGS(ggt_events)
 {

@@ -3,6 +3,7 @@
 #include "widgets/Application.h"
 #include "widgets/Control.h"
 #include "widgets/Form.h"
+#include "widgets/FunctionRef.h"
 #include "widgets/KeyNavigation.h"
 
 #include <emscripten/val.h>
@@ -18,12 +19,9 @@ using emscripten::val;
 
 // Calls handler through the running application's guard. No C++ exception may reach the
 // page's JavaScript: it would leave the program's state half changed and the event half
-// handled. Every event and timer of the toolkit comes in through here.
-void guarded(const std::function<void()> &handler);
-// The application guarded() calls through; nullptr before and after it runs. Events that come
-// without one are dropped: the program has not started, or has ended.
-void setGuardingApplication(Application *application);
-Application *guardingApplication();
+// handled. Every event and timer of the toolkit comes in through here. Events that come
+// without a running application are dropped: the program has not started, or has ended.
+void guarded(FunctionRef<void()> handler);
 
 val document();
 val createElement(const char *tag, const char *className);
@@ -78,21 +76,25 @@ private:
     int m_pending = 0;
 };
 
-// What a form knows of each control on it: its element, placed at its designed bounds in the
-// form's client area, in CSS pixels (the browser scales them with its zoom and the screen).
-class ControlElement : public EventTarget
+} // namespace Web
+
+// The page's control base, what a form knows of each control on it: its element, placed at its
+// designed bounds in the form's client area, in CSS pixels (the browser scales them with its
+// zoom and the screen).
+struct Control::Peer : Web::EventTarget
 {
-public:
     // markup makes the element; the first element in it with an id takes the control's name.
-    ControlElement(Form::Peer &form, const Control &control, std::u16string_view markup,
-                   const Bounds &bounds, const Font &font);
-    ~ControlElement() override;
+    Peer(Form::Peer &form, const Control &control, std::u16string_view markup, const Bounds &bounds,
+         const Font &font);
+    ~Peer() override;
 
     // What takes the focus for the control.
-    virtual val focusElement() const;
+    virtual Web::val focusElement() const;
 
     Form::Peer &form;
-    val element;
+    Web::val element;
 };
 
+namespace Web {
+using ControlElement = Control::Peer;
 } // namespace Web

@@ -3,6 +3,7 @@
 #include "widgets/web/WebText.h"
 
 #include <algorithm>
+#include <optional>
 
 using Web::val;
 
@@ -170,13 +171,7 @@ void Form::Peer::toggleMaximised()
 void Form::Peer::forget(Web::ControlElement &control)
 {
     std::erase(controls, &control);
-    std::erase(tabOrder, &control);
-}
-
-bool Form::Peer::isMainForm() const
-{
-    const Application *application = Web::guardingApplication();
-    return application != nullptr && application->mainForm() == &owner;
+    owner.forgetInTabOrder(control);
 }
 
 void Form::Peer::show()
@@ -185,29 +180,52 @@ void Form::Peer::show()
     focusFirst();
 }
 
+std::vector<Web::val> Form::Peer::tabOrderElements() const
+{
+    std::vector<Web::val> elements;
+    for (const Control *control : owner.tabOrder()) {
+        if (const Control::Peer *peer = control->controlPeer())
+            elements.push_back(peer->focusElement());
+    }
+    return elements;
+}
+
 void Form::Peer::focusFirst()
 {
-    if (!tabOrder.empty())
-        tabOrder.front()->focusElement().call<void>("focus");
+    const std::vector<Web::val> order = tabOrderElements();
+    const auto first = KeyNavigation::focusTarget(
+        std::nullopt, order.size(), KeyNavigation::Action::FocusNext,
+        [&order](std::size_t index) { return canTakeFocus(order[index]); });
+    if (first)
+        order[*first].call<void>("focus");
 }
 
 bool Form::Peer::moveFocus(KeyNavigation::Action direction)
 {
-    if (tabOrder.empty())
+    const std::vector<Web::val> order = tabOrderElements();
+    if (order.empty())
         return false;
     const val focus = Web::document()["activeElement"];
-    const auto found
-        = std::find_if(tabOrder.begin(), tabOrder.end(), [&focus](const Web::ControlElement *c) {
-              return c->focusElement().strictlyEquals(focus);
+    const auto found = std::find_if(order.begin(), order.end(), [&focus](const val &element) {
+        return element.strictlyEquals(focus);
+    });
+    std::optional<std::size_t> current;
+    if (found != order.end())
+        current = static_cast<std::size_t>(found - order.begin());
+    const auto target
+        = KeyNavigation::focusTarget(current, order.size(), direction, [&order](std::size_t index) {
+              return canTakeFocus(order[index]);
           });
-    std::size_t index = 0;
-    if (found != tabOrder.end())
-        index = static_cast<std::size_t>(found - tabOrder.begin());
-    else if (direction == KeyNavigation::Action::FocusNext)
-        index = tabOrder.size() - 1;
-    index = KeyNavigation::nextInTabOrder(index, tabOrder.size(), direction);
-    tabOrder[index]->focusElement().call<void>("focus");
+    if (target)
+        order[*target].call<void>("focus");
     return true;
+}
+
+bool Form::Peer::canTakeFocus(const val &element)
+{
+    // Shown, and not disabled: an element that takes no room on the page is not shown.
+    return !element["disabled"].as<bool>()
+        && element.call<val>("getClientRects")["length"].as<int>() > 0;
 }
 
 Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this)) { }
@@ -236,24 +254,17 @@ void Form::setFont(const Font &font)
     Web::setFont(m_peer->client, font);
 }
 
-void Form::setTabOrder(std::initializer_list<Control *> order)
+void Form::applyTabOrder()
 {
-    m_peer->tabOrder.clear();
-    for (const Control *control : order) {
-        if (const auto *field = dynamic_cast<const IntegerSpinField *>(control))
-            m_peer->tabOrder.push_back(&field->peer());
-        else if (const auto *button = dynamic_cast<const PushButton *>(control))
-            m_peer->tabOrder.push_back(&button->peer());
-        else if (const auto *label = dynamic_cast<const Label *>(control))
-            m_peer->tabOrder.push_back(&label->peer());
-    }
+    // The peer moves the focus itself, by tabOrder() as it is then.
 }
 
 void Form::close()
 {
+    // The window goes from the page; its form stays until the application destroys it.
     m_peer->frame.set("hidden", val(true));
-    if (m_peer->isMainForm())
-        Web::guardingApplication()->peer().end();
+    if (Application *application = Application::running())
+        application->formClosed(*this);
 }
 
 Form::Peer &Form::peer() const

@@ -23,8 +23,10 @@ struct Form::Peer : Web::EventTarget
     void forget(Web::ControlElement &control);
     // Moves the focus through the tab order; returns false when the order is empty.
     bool moveFocus(KeyNavigation::Action direction);
+    // What takes the focus for each control of the form's tab order, as it is now.
+    std::vector<Web::val> tabOrderElements() const;
+    static bool canTakeFocus(const Web::val &element);
     void focusFirst();
-    bool isMainForm() const;
     void show();
     void toggleMaximised();
     void pointerDown(const Web::val &target, const Web::val &event);
@@ -49,7 +51,6 @@ struct Form::Peer : Web::EventTarget
     Web::val closeBox;
     Web::val client;
     std::vector<Web::ControlElement *> controls;
-    std::vector<Web::ControlElement *> tabOrder;
     Bounds outer;
     bool maximised = false;
     // The control that last had the focus, which gets it back when the window is activated.

@@ -69,7 +69,7 @@ constexpr char16_t fieldMarkup[]
 
 IntegerSpinField::Peer::Peer(Form &owner, const IntegerSpinField &field, const Bounds &bounds,
                              const Font &textFont)
-    : ControlElement(owner.peer(), field, fieldMarkup, bounds, textFont),
+    : Web::ControlElement(owner.peer(), field, fieldMarkup, bounds, textFont),
       input(element["children"][0]),
       upArrow(element["children"][1]),
       downArrow(element["children"][2]),
@@ -287,7 +287,9 @@ void IntegerSpinField::Peer::step(int direction)
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
                                    const Font &font)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, *this, bounds, font))
-{ }
+{
+    setControlPeer(*m_peer);
+}
 
 IntegerSpinField::~IntegerSpinField() = default;
 

@@ -6,8 +6,8 @@
 
 Label::Peer::Peer(Form &owner, const Label &label, const Bounds &designed, const Font &textFont,
                   std::u16string_view caption)
-    : ControlElement(owner.peer(), label, u"<span class=\"ggt-label\" id></span>", designed,
-                     textFont),
+    : Web::ControlElement(owner.peer(), label, u"<span class=\"ggt-label\" id></span>", designed,
+                          textFont),
       fontHeight(textFont.height)
 {
     // One line, as it is; its size is the text's (the style sheet leaves width and height to
@@ -52,7 +52,9 @@ Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &
              std::u16string_view caption)
     : Control(std::move(name)),
       m_peer(std::make_unique<Peer>(owner, *this, designed, font, caption))
-{ }
+{
+    setControlPeer(*m_peer);
+}
 
 Label::~Label() = default;
 

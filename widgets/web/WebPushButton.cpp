@@ -5,9 +5,9 @@
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
     // A plain button, in no form: nothing on the page is a default button.
-    : ControlElement(ownerForm.peer(), owner,
-                     u"<button type=\"button\" class=\"ggt-button\" id></button>", bounds,
-                     textFont),
+    : Web::ControlElement(ownerForm.peer(), owner,
+                          u"<button type=\"button\" class=\"ggt-button\" id></button>", bounds,
+                          textFont),
       button(owner)
 {
     element.set("textContent", toJs(caption));
@@ -36,7 +36,9 @@ void PushButton::Peer::handleEvent(const std::string &type, const Web::val &even
 PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, owner, bounds, font, caption))
-{ }
+{
+    setControlPeer(*m_peer);
+}
 
 PushButton::~PushButton() = default;
 
