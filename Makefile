@@ -63,4 +63,4 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-bench-windows build-windows \
-		build-windows-package build-web
+		build-windows-package build-web build-bench-web

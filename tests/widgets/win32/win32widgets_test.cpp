@@ -2,6 +2,7 @@
 // system's input queue (SendInput), timers fire as timers do, and what the tests read back is
 // what the windows report. Under Wine on a private X server in the Windows lane.
 #include "tests/support/TestRows.h"
+#include "tests/widgets/win32/Win32ModalBoxes.h"
 #include "ui/Unit1.h"
 #include "widgets/ApplicationText.h"
 #include "widgets/Beep.h"
@@ -267,13 +268,6 @@ std::wstring textOf(HWND window)
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] {};
-    GetClassNameW(window, name, 64);
-    return name;
 }
 
 // Whether the tests run under Wine rather than on Windows itself.
@@ -1501,60 +1495,6 @@ struct ErrorRow
 class ErrorBox : public Win32Widgets, public testing::WithParamInterface<ErrorRow>
 { };
 
-// What the box showed, read while it was on the screen; the hook then closes it with its OK
-// button, as a user would.
-struct ShownBox
-{
-    int count = 0;
-    std::wstring caption;
-    std::wstring text;
-    HWND owner = nullptr;
-    bool ownerEnabled = true;
-    bool stopIcon = false;
-    std::vector<std::wstring> buttons;
-    std::vector<int> buttonIds;
-};
-
-ShownBox shownBox;
-HHOOK boxHook = nullptr;
-
-BOOL CALLBACK readBoxChild(HWND child, LPARAM /*unused*/)
-{
-    const std::wstring kind = classOf(child);
-    const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
-    if (_wcsicmp(kind.c_str(), L"Button") == 0 && (style & WS_VISIBLE) != 0) {
-        shownBox.buttons.push_back(textOf(child));
-        shownBox.buttonIds.push_back(GetDlgCtrlID(child));
-    } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
-        if ((style & SS_TYPEMASK) == SS_ICON) {
-            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-            shownBox.stopIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_HAND);
-        } else if (!textOf(child).empty()) {
-            shownBox.text = textOf(child);
-        }
-    }
-    return TRUE;
-}
-
-LRESULT CALLBACK watchForBox(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE) {
-        const auto box = reinterpret_cast<HWND>(wParam);
-        if (classOf(box) == L"#32770") {
-            ++shownBox.count;
-            shownBox.caption = textOf(box);
-            shownBox.owner = GetWindow(box, GW_OWNER);
-            shownBox.ownerEnabled = shownBox.owner != nullptr && IsWindowEnabled(shownBox.owner);
-            EnumChildWindows(box, readBoxChild, 0);
-            if (const HWND ok = GetDlgItem(box, IDOK))
-                PostMessageW(ok, BM_CLICK, 0, 0);
-            else
-                PostMessageW(box, WM_CLOSE, 0, 0);
-        }
-    }
-    return CallNextHookEx(boxHook, code, wParam, lParam);
-}
-
 // A click by Space and by the mouse comes to the form as the button's notification, one by
 // Enter straight from the button's own keys: each way has its guard.
 const ErrorRow errorRows[] = {
@@ -1575,17 +1515,14 @@ TEST_P(ErrorBox, ErrorInAHandlerShowsAModalStopBoxAndTheProgramRunsOn)
 {
     const ErrorRow &row = GetParam();
     form->failure = row.failure;
-    shownBox = {};
-    boxHook = SetWindowsHookExW(WH_CBT, watchForBox, nullptr, GetCurrentThreadId());
-    ASSERT_NE(boxHook, nullptr);
     form->Ergebnis->setValue(6);
+    ExpectedMessageBox shownBox;
     if (row.key == 0) {
         click(centreOf(button1()));
     } else {
         tabTo(button1());
         press(row.key);
     }
-    UnhookWindowsHookEx(boxHook);
 
     EXPECT_EQ(form->clicks, 1);
     ASSERT_EQ(shownBox.count, 1);
