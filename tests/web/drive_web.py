@@ -421,8 +421,8 @@ def case_accessibility(page):
 
 
 def case_input_method(page):
-    """Text an input method commits is filtered as typed text is, with a beep for each character
-    dropped; while composing, the field shows what is being composed."""
+    """Text an input method commits is filtered as typed text is, with one beep for a commit that
+    drops anything, as for a key; while composing, the field shows what is being composed."""
     cdp = page.browser.cdp
     before = page.beeps()
     cdp("Input.imeSetComposition", {"text": "1a", "selectionStart": 2, "selectionEnd": 2})
@@ -432,7 +432,7 @@ def case_input_method(page):
     cdp("Input.imeSetComposition", {"text": "x", "selectionStart": 1, "selectionEnd": 1})
     cdp("Input.insertText", {"text": "x2y"})
     page.poll("the second composed text filtered", "() => textOf(spinbutton('Zahl a')) === '12'")
-    expect("beeps for a, x and y", page.beeps() - before, 3)
+    expect("beeps for the commits of 1a and x2y", page.beeps() - before, 2)
 
 
 def case_offline(page, server):
