@@ -9,16 +9,6 @@ using Web::val;
 
 namespace {
 
-// What a screen reader calls the field: its name, in words ("Zahl_a" is "Zahl a").
-std::string accessibleName(std::string name)
-{
-    for (char &character : name) {
-        if (character == '_')
-            character = ' ';
-    }
-    return name;
-}
-
 // The text box carries the control's name: it is what has the focus and the value. The arrows
 // are the pointer's; the keyboard has Up and Down, a screen reader the value.
 constexpr char16_t fieldMarkup[]
@@ -43,7 +33,7 @@ IntegerSpinField::Peer::Peer(Form &owner, const IntegerSpinField &field, const B
       textPressEnd([this] { focusSelection.textPressEnds(); })
 {
     input.set("name", val(field.name()));
-    input.call<void>("setAttribute", val("aria-label"), val(accessibleName(field.name())));
+    input.call<void>("setAttribute", val("aria-label"), toJs(field.accessibleName()));
     listen(input,
            { "keydown", "beforeinput", "input", "compositionstart", "compositionend", "pointerdown",
              "focus", "blur" });
