@@ -116,15 +116,13 @@ const std::vector<TypingRow> &typingRows()
           { press(Key::Return, Shift) },
           u"12",
           1 },
-        // Qt reads Ctrl+Enter as no typing; Windows types a line feed with it.
         { "Ctrl and Enter is no typing: silent",
           u"12",
           CaretAtEnd,
           u'.',
           { press(Key::Return, Ctrl) },
           u"12",
-          0,
-          QtLane },
+          0 },
 
         // The editing keys keep working, silently.
         { "Backspace takes the character before the caret",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,16 @@ inline Input press(char16_t character, unsigned modifiers)
 
 // The lanes that replay a row. A row one lane leaves out says why.
 enum Lanes : unsigned { QtLane = 1, Win32Lane = 2, BothLanes = QtLane | Win32Lane };
+
+// A row prints as its name where GoogleTest shows the row of a failure.
+template<typename Row>
+requires requires(const Row &row)
+{
+    row.name;
+}
+void PrintTo(const Row &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 } // namespace Rows
