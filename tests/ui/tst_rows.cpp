@@ -8,6 +8,7 @@
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/BeepCounter.h"
 #include "tests/widgets/rows/FieldRows.h"
+#include "tests/widgets/rows/FormKeyRows.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -168,6 +169,10 @@ private slots:
     void pasting();
     void stepping_data() { addRows(Rows::stepRows()); }
     void stepping();
+    void tabOrder_data() { addRows(Rows::tabRows()); }
+    void tabOrder();
+    void buttonKeys_data() { addRows(Rows::buttonKeyRows()); }
+    void buttonKeys();
 
 private:
     QtIntegerSpinField *field(const char *name) const
@@ -175,6 +180,9 @@ private:
         return widgetOf(*m_form)->findChild<QtIntegerSpinField *>(QLatin1String(name));
     }
     void checkNothingCalculated() const;
+    // The form rows' start: the operands in the fields, nothing calculated.
+    void enterOperands() const;
+    void checkOperandsKept(bool calculated) const;
 
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<BeepCounter> m_beeps;
@@ -291,6 +299,50 @@ void tst_Rows::stepping()
     QCOMPARE(QApplication::focusWidget(), zahlA);
     QCOMPARE(m_beeps->count(), 0);
     checkNothingCalculated();
+}
+
+void tst_Rows::enterOperands() const
+{
+    field("Zahl_a")->setText(u"12"_s);
+    field("Zahl_b")->setText(u"-18"_s);
+}
+
+void tst_Rows::checkOperandsKept(bool calculated) const
+{
+    QCOMPARE(field("Zahl_a")->text(), u"12"_s);
+    QCOMPARE(field("Zahl_b")->text(), u"-18"_s);
+    QCOMPARE(field("Ergebnis")->text(), calculated ? u"-6"_s : notCalculated);
+    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(widgetOf(*m_form)->isVisible());
+}
+
+void tst_Rows::tabOrder()
+{
+    QFETCH(int, row);
+    const Rows::TabRow &tab = Rows::tabRows().at(static_cast<std::size_t>(row));
+
+    enterOperands();
+    for (const char *expected : tab.visited) {
+        replay(Rows::press(Rows::Key::Tab, tab.modifiers));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(expected));
+    }
+    checkOperandsKept(false);
+}
+
+void tst_Rows::buttonKeys()
+{
+    QFETCH(int, row);
+    const Rows::ButtonKeyRow &key = Rows::buttonKeyRows().at(static_cast<std::size_t>(row));
+
+    enterOperands();
+    // Tab to the button, as a user would.
+    for (int round = 0; round < 5 && QApplication::focusWidget()->objectName() != key.from; ++round)
+        replay(Rows::press(Rows::Key::Tab));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(key.from));
+    replay(key.key);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(key.focus));
+    checkOperandsKept(key.calculates);
 }
 
 GGT_APPLICATION_TEST_MAIN(tst_Rows)

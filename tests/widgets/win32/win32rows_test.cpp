@@ -3,6 +3,7 @@
 #include "tests/reference/ReferenceFieldText.h"
 #include "tests/support/TestRows.h"
 #include "tests/widgets/rows/FieldRows.h"
+#include "tests/widgets/rows/FormKeyRows.h"
 #include "tests/widgets/win32/Win32Input.h"
 #include "tests/widgets/win32/Win32ModalBoxes.h"
 #include "ui/Unit1.h"
@@ -13,6 +14,7 @@
 
 #include <cwctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Win32Input;
@@ -123,7 +125,40 @@ protected:
 
     HWND window() const { return form->peer().window; }
     HWND zahlA() const { return form->Zahl_a->peer().window; }
+    HWND zahlB() const { return form->Zahl_b->peer().window; }
     HWND ergebnis() const { return form->Ergebnis->peer().window; }
+
+    std::string nameOf(HWND handle) const
+    {
+        const std::pair<const char *, HWND> controls[] = {
+            { "Zahl_a", zahlA() },
+            { "Zahl_b", zahlB() },
+            { "Button1", form->Button1->peer().window },
+            { "Ergebnis", ergebnis() },
+            { "Button2", form->Button2->peer().window },
+        };
+        for (const auto &[name, control] : controls) {
+            if (control == handle)
+                return name;
+        }
+        return handle == nullptr ? "nothing" : "another window";
+    }
+
+    // The form rows' start: the operands in the fields, nothing calculated.
+    void enterOperands() const
+    {
+        SetWindowTextW(zahlA(), L"12");
+        SetWindowTextW(zahlB(), L"-18");
+    }
+
+    void checkOperandsKept(bool calculated) const
+    {
+        EXPECT_EQ(textOf(zahlA()), L"12");
+        EXPECT_EQ(textOf(zahlB()), L"-18");
+        EXPECT_EQ(textOf(ergebnis()), calculated ? L"-6" : notCalculated);
+        EXPECT_EQ(beeps, 0);
+        EXPECT_TRUE(IsWindowVisible(window()));
+    }
 
     int argc = 1;
     char program[4] = "tst";
@@ -237,6 +272,41 @@ TEST_P(Stepping, UpAndDownKeysStepTheValueAndWrap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Rows, Stepping, testing::ValuesIn(win32Rows(Rows::stepRows())),
+                         RowName());
+
+class TabOrder : public Win32Rows, public testing::WithParamInterface<Rows::TabRow>
+{ };
+
+TEST_P(TabOrder, TabMovesTheFocusThroughTheTabOrder)
+{
+    enterOperands();
+    for (const char *expected : GetParam().visited) {
+        replay({ Rows::press(Rows::Key::Tab, GetParam().modifiers) });
+        EXPECT_EQ(nameOf(GetFocus()), expected);
+    }
+    checkOperandsKept(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Rows, TabOrder, testing::ValuesIn(win32Rows(Rows::tabRows())),
+                         RowName());
+
+class ButtonKeys : public Win32Rows, public testing::WithParamInterface<Rows::ButtonKeyRow>
+{ };
+
+TEST_P(ButtonKeys, ArrowKeysMoveTheFocusAndSpaceOrEnterClicks)
+{
+    const Rows::ButtonKeyRow &row = GetParam();
+    enterOperands();
+    // Tab to the button, as a user would.
+    for (int round = 0; round < 5 && nameOf(GetFocus()) != row.from; ++round)
+        replay({ Rows::press(Rows::Key::Tab) });
+    ASSERT_EQ(nameOf(GetFocus()), row.from);
+    replay({ row.key });
+    EXPECT_EQ(nameOf(GetFocus()), row.focus);
+    checkOperandsKept(row.calculates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Rows, ButtonKeys, testing::ValuesIn(win32Rows(Rows::buttonKeyRows())),
                          RowName());
 
 } // namespace
