@@ -77,9 +77,18 @@ Qt::Key toQt(Rows::Key key)
     return Qt::Key_unknown;
 }
 
-// Sends the input to whichever widget has the focus, as the keyboard does.
+// Sends the input to whichever widget has the focus, as the keyboard does; a click to the
+// control of its name in the active window, where the mouse is.
 void replay(const Rows::Input &input)
 {
+    if (input.kind == Rows::Input::Kind::Click) {
+        QWidget *window = QApplication::activeWindow();
+        QVERIFY(window);
+        auto *control = window->findChild<QWidget *>(QLatin1String(input.control));
+        QVERIFY(control);
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(3, control->height() / 2));
+        return;
+    }
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
     if (input.kind == Rows::Input::Kind::Type) {
@@ -140,6 +149,14 @@ private:
     QWidget *m_form;
 };
 
+// Tabs to the control of that name, as a user would.
+void tabTo(const char *name)
+{
+    for (int round = 0; round < 5 && QApplication::focusWidget()->objectName() != name; ++round)
+        replay(Rows::press(Rows::Key::Tab));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(name));
+}
+
 // Ergebnis shows this before each row: any calculation writes a number over it.
 const QString notCalculated = u"(nichts)"_s;
 
@@ -173,6 +190,10 @@ private slots:
     void tabOrder();
     void buttonKeys_data() { addRows(Rows::buttonKeyRows()); }
     void buttonKeys();
+    void focusSelection_data() { addRows(Rows::focusRows()); }
+    void focusSelection();
+    void focusOut_data() { addRows(Rows::focusOutRows()); }
+    void focusOut();
 
 private:
     QtIntegerSpinField *field(const char *name) const
@@ -336,13 +357,44 @@ void tst_Rows::buttonKeys()
     const Rows::ButtonKeyRow &key = Rows::buttonKeyRows().at(static_cast<std::size_t>(row));
 
     enterOperands();
-    // Tab to the button, as a user would.
-    for (int round = 0; round < 5 && QApplication::focusWidget()->objectName() != key.from; ++round)
-        replay(Rows::press(Rows::Key::Tab));
-    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(key.from));
+    tabTo(key.from);
     replay(key.key);
     QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(key.focus));
     checkOperandsKept(key.calculates);
+}
+
+void tst_Rows::focusSelection()
+{
+    QFETCH(int, row);
+    const Rows::FocusRow &focus = Rows::focusRows().at(static_cast<std::size_t>(row));
+
+    QtIntegerSpinField *zahlA = field("Zahl_a");
+    zahlA->setText(u"1234"_s);
+    tabTo(focus.from);
+    QCOMPARE(zahlA->text(), u"1234"_s);
+    QVERIFY(!zahlA->hasSelectedText());
+    for (const Rows::Input &input : focus.way)
+        replay(input);
+    QCOMPARE(QApplication::focusWidget(), zahlA);
+    if (focus.selected) {
+        QCOMPARE(zahlA->selectedText(), u"1234"_s);
+    } else {
+        QVERIFY(!zahlA->hasSelectedText());
+        QVERIFY2(zahlA->cursorPosition() < 4, "the caret where the press was");
+    }
+}
+
+void tst_Rows::focusOut()
+{
+    QFETCH(int, row);
+    const Rows::FocusOutRow &focusOut = Rows::focusOutRows().at(static_cast<std::size_t>(row));
+
+    QtIntegerSpinField *zahlA = field("Zahl_a");
+    zahlA->setText(toQString(focusOut.text));
+    replay(Rows::press(Rows::Key::Tab));
+    QCOMPARE(QApplication::focusWidget(), field("Zahl_b"));
+    QCOMPARE(zahlA->text(), toQString(focusOut.text));
+    checkNothingCalculated();
 }
 
 GGT_APPLICATION_TEST_MAIN(tst_Rows)

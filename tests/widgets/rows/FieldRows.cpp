@@ -230,4 +230,27 @@ const std::vector<StepRow> &stepRows()
     return rows;
 }
 
+const std::vector<FocusRow> &focusRows()
+{
+    static const std::vector<FocusRow> rows {
+        { "Shift+Tab from the next control selects all",
+          "Zahl_b",
+          { press(Key::Tab, Shift) },
+          true },
+        { "Tab round the window selects all", "Button2", { press(Key::Tab) }, true },
+        { "a click on the text places the caret", "Zahl_b", { click("Zahl_a") }, false },
+    };
+    return rows;
+}
+
+const std::vector<FocusOutRow> &focusOutRows()
+{
+    static const std::vector<FocusOutRow> rows {
+        { "letters", u"abc" },     { "a plus sign", u"+5" },    { "a leading blank", u" 42" },
+        { "empty", u"" },          { "a lone minus", u"-" },    { "out of range", u"2147483648" },
+        { "hexadecimal", u"$2A" }, { "leading zeros", u"007" }, { "a plain number", u"1234" },
+    };
+    return rows;
+}
+
 } // namespace Rows

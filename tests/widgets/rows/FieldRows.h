@@ -55,4 +55,29 @@ struct StepRow
 
 const std::vector<StepRow> &stepRows();
 
+// The focus coming to Zahl_a (showing 1234) from another control: from the keyboard it selects
+// the whole text, from a press on the text it places the caret there. Losing the focus left
+// the text as it was.
+struct FocusRow
+{
+    const char *name;
+    // Where the focus is first, reached by Tab from Zahl_a.
+    const char *from;
+    std::vector<Input> way;
+    bool selected;
+    Lanes lanes = BothLanes;
+};
+
+const std::vector<FocusRow> &focusRows();
+
+// Whatever a field shows, losing the focus leaves it: no rewriting into normal form.
+struct FocusOutRow
+{
+    const char *name;
+    std::u16string text;
+    Lanes lanes = BothLanes;
+};
+
+const std::vector<FocusOutRow> &focusOutRows();
+
 } // namespace Rows

@@ -5,7 +5,7 @@
 #include <vector>
 
 // What a user does to the window, in words every toolkit's test driver can replay: characters
-// typed and keys pressed. A driver turns each into its toolkit's real input events.
+// typed, keys pressed, clicks. A driver turns each into its toolkit's real input events.
 namespace Rows {
 
 enum Modifier : unsigned { NoModifier = 0, Shift = 1, Ctrl = 2, Alt = 4, Meta = 8 };
@@ -33,7 +33,7 @@ enum class Key {
 
 struct Input
 {
-    enum class Kind { Type, Press };
+    enum class Kind { Type, Press, Click };
     Kind kind = Kind::Press;
     // Kind::Type: characters as a keyboard or an input method types them, one event each;
     // a character beyond 16 bits comes whole, as its surrogate pair.
@@ -42,6 +42,9 @@ struct Input
     // Key::Character: the letter (in lower case) or digit on the key.
     char16_t character = 0;
     unsigned modifiers = NoModifier;
+    // Kind::Click: a press and release of the left mouse button on this control, on a field's
+    // text near its left edge.
+    const char *control = nullptr;
 };
 
 inline Input type(std::u16string text)
@@ -57,6 +60,11 @@ inline Input press(Key key, unsigned modifiers = NoModifier)
 inline Input press(char16_t character, unsigned modifiers)
 {
     return { Input::Kind::Press, {}, Key::Character, character, modifiers };
+}
+
+inline Input click(const char *control)
+{
+    return { Input::Kind::Click, {}, Key::Return, 0, NoModifier, control };
 }
 
 // The lanes that replay a row. A row one lane leaves out says why.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,9 +66,20 @@ WORD virtualKey(const Rows::Input &input)
     return 0;
 }
 
-std::vector<INPUT> inputsOf(const Rows::Input &input)
+// The window of a control, by its name.
+using ControlByName = std::function<HWND(const char *)>;
+
+std::vector<INPUT> inputsOf(const Rows::Input &input, const ControlByName &control)
 {
     std::vector<INPUT> inputs;
+    if (input.kind == Rows::Input::Kind::Click) {
+        const HWND target = control(input.control);
+        RECT client {};
+        GetClientRect(target, &client);
+        const POINT point = screenPoint(target, { 4, client.bottom / 2 });
+        return { mouseEvent(MOUSEEVENTF_MOVE, point), mouseEvent(MOUSEEVENTF_LEFTDOWN),
+                 mouseEvent(MOUSEEVENTF_LEFTUP) };
+    }
     if (input.kind == Rows::Input::Kind::Type) {
         for (const char16_t unit : input.text) {
             inputs.push_back(characterEvent(static_cast<wchar_t>(unit), false));
@@ -93,11 +105,11 @@ std::vector<INPUT> inputsOf(const Rows::Input &input)
     return inputs;
 }
 
-void replay(const std::vector<Rows::Input> &inputs)
+void replay(const std::vector<Rows::Input> &inputs, const ControlByName &control = {})
 {
     std::vector<INPUT> events;
     for (const Rows::Input &input : inputs) {
-        const std::vector<INPUT> more = inputsOf(input);
+        const std::vector<INPUT> more = inputsOf(input, control);
         events.insert(events.end(), more.begin(), more.end());
     }
     deliver(events);
@@ -128,20 +140,40 @@ protected:
     HWND zahlB() const { return form->Zahl_b->peer().window; }
     HWND ergebnis() const { return form->Ergebnis->peer().window; }
 
+    std::vector<std::pair<const char *, HWND>> controls() const
+    {
+        return { { "Zahl_a", zahlA() },
+                 { "Zahl_b", zahlB() },
+                 { "Button1", form->Button1->peer().window },
+                 { "Ergebnis", ergebnis() },
+                 { "Button2", form->Button2->peer().window } };
+    }
+
     std::string nameOf(HWND handle) const
     {
-        const std::pair<const char *, HWND> controls[] = {
-            { "Zahl_a", zahlA() },
-            { "Zahl_b", zahlB() },
-            { "Button1", form->Button1->peer().window },
-            { "Ergebnis", ergebnis() },
-            { "Button2", form->Button2->peer().window },
-        };
-        for (const auto &[name, control] : controls) {
+        for (const auto &[name, control] : controls()) {
             if (control == handle)
                 return name;
         }
         return handle == nullptr ? "nothing" : "another window";
+    }
+
+    HWND byName(const std::string &wanted) const
+    {
+        for (const auto &[name, control] : controls()) {
+            if (name == wanted)
+                return control;
+        }
+        ADD_FAILURE() << "no control " << wanted;
+        return nullptr;
+    }
+
+    // Tabs to the control of that name, as a user would.
+    void tabTo(const char *name) const
+    {
+        for (int round = 0; round < 5 && nameOf(GetFocus()) != name; ++round)
+            replay({ Rows::press(Rows::Key::Tab) });
+        ASSERT_EQ(nameOf(GetFocus()), name);
     }
 
     // The form rows' start: the operands in the fields, nothing calculated.
@@ -297,16 +329,57 @@ TEST_P(ButtonKeys, ArrowKeysMoveTheFocusAndSpaceOrEnterClicks)
 {
     const Rows::ButtonKeyRow &row = GetParam();
     enterOperands();
-    // Tab to the button, as a user would.
-    for (int round = 0; round < 5 && nameOf(GetFocus()) != row.from; ++round)
-        replay({ Rows::press(Rows::Key::Tab) });
-    ASSERT_EQ(nameOf(GetFocus()), row.from);
+    tabTo(row.from);
+    if (HasFatalFailure())
+        return;
     replay({ row.key });
     EXPECT_EQ(nameOf(GetFocus()), row.focus);
     checkOperandsKept(row.calculates);
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Rows, ButtonKeys, testing::ValuesIn(win32Rows(Rows::buttonKeyRows())),
+                         RowName());
+
+class Focusing : public Win32Rows, public testing::WithParamInterface<Rows::FocusRow>
+{ };
+
+TEST_P(Focusing, FocusSelectsTheWholeTextExceptFromAPressOnIt)
+{
+    const Rows::FocusRow &row = GetParam();
+    SetWindowTextW(zahlA(), L"1234");
+    tabTo(row.from);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(textOf(zahlA()), L"1234") << "losing the focus leaves the text";
+    replay(row.way, [this](const char *name) { return byName(name); });
+    EXPECT_EQ(GetFocus(), zahlA());
+    const auto [start, end] = selectionOf(zahlA());
+    if (row.selected) {
+        EXPECT_EQ(start, 0U);
+        EXPECT_EQ(end, 4U);
+    } else {
+        EXPECT_EQ(start, end) << "nothing selected";
+        EXPECT_LT(end, 4U) << "the caret where the press was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Rows, Focusing, testing::ValuesIn(win32Rows(Rows::focusRows())),
+                         RowName());
+
+class FocusOut : public Win32Rows, public testing::WithParamInterface<Rows::FocusOutRow>
+{ };
+
+TEST_P(FocusOut, LosingTheFocusLeavesTheText)
+{
+    const std::wstring text = toWide(GetParam().text);
+    SetWindowTextW(zahlA(), text.c_str());
+    replay({ Rows::press(Rows::Key::Tab) });
+    EXPECT_EQ(GetFocus(), zahlB());
+    EXPECT_EQ(textOf(zahlA()), text);
+    EXPECT_EQ(textOf(ergebnis()), notCalculated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Rows, FocusOut, testing::ValuesIn(win32Rows(Rows::focusOutRows())),
                          RowName());
 
 } // namespace
