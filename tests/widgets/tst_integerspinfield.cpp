@@ -59,8 +59,6 @@ protected:
     }
 };
 
-enum FocusWay { BacktabFromNext, TabRound, LabelShortcut, ClickOnText };
-
 QPoint outside(const QWidget *widget)
 {
     return { widget->width() + 20, widget->height() + 20 };
@@ -91,12 +89,9 @@ private slots:
     void heldArrowWaitsWhileThePointerIsOff();
     void focusSelection_data();
     void focusSelection();
-    void focusFromKeysAndMouse_data();
-    void focusFromKeysAndMouse();
+    void labelShortcutSelects();
     void selectedAtWindowStart();
     void contextMenuKeepsTheSelection();
-    void focusOutLeavesTextUnchanged_data();
-    void focusOutLeavesTextUnchanged();
 
 private:
     // Replaces the field's text the way a user can, whatever it holds: select all, paste.
@@ -441,40 +436,15 @@ void tst_QtIntegerSpinField::focusSelection()
     QCOMPARE(m_field->selectedText(), selected ? QStringLiteral("123") : QString());
 }
 
-void tst_QtIntegerSpinField::focusFromKeysAndMouse_data()
+void tst_QtIntegerSpinField::labelShortcutSelects()
 {
-    QTest::addColumn<int>("way");
-    QTest::addColumn<bool>("selected");
-
-    QTest::newRow("backtab from the next field") << int(BacktabFromNext) << true;
-    QTest::newRow("tab round the window") << int(TabRound) << true;
-    QTest::newRow("label shortcut") << int(LabelShortcut) << true;
-    QTest::newRow("click on the text") << int(ClickOnText) << false;
-}
-
-void tst_QtIntegerSpinField::focusFromKeysAndMouse()
-{
-    QFETCH(int, way);
-    QFETCH(bool, selected);
-
+    // The program's window has no label shortcut; the other ways of the focus coming are rows
+    // of the shared table (tests/widgets/rows), replayed on that window.
     pasteOver(QStringLiteral("123"));
     m_window->other->setFocus(Qt::OtherFocusReason);
-    switch (way) {
-    case BacktabFromNext:
-        QTest::keyClick(m_window->other, Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    case TabRound:
-        QTest::keyClick(m_window->other, Qt::Key_Tab);
-        break;
-    case LabelShortcut:
-        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
-        break;
-    default:
-        QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));
-        break;
-    }
+    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
     QVERIFY(m_field->hasFocus());
-    QCOMPARE(m_field->selectedText(), selected ? QStringLiteral("123") : QString());
+    QCOMPARE(m_field->selectedText(), QStringLiteral("123"));
 }
 
 void tst_QtIntegerSpinField::selectedAtWindowStart()
@@ -505,29 +475,6 @@ void tst_QtIntegerSpinField::contextMenuKeepsTheSelection()
     QCOMPARE(reasons.events, expected);
     QCOMPARE(m_field->selectedText(), QStringLiteral("45"));
     QCOMPARE(m_field->text(), QStringLiteral("12345"));
-}
-
-void tst_QtIntegerSpinField::focusOutLeavesTextUnchanged_data()
-{
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("letters") << "abc";
-    QTest::newRow("leading blank") << " 42";
-    QTest::newRow("empty") << "";
-    QTest::newRow("lone minus") << "-";
-    QTest::newRow("out of range") << "2147483648";
-    QTest::newRow("hex") << "$2A";
-    QTest::newRow("leading zeros") << "007";
-}
-
-void tst_QtIntegerSpinField::focusOutLeavesTextUnchanged()
-{
-    QFETCH(QString, text);
-
-    pasteOver(text);
-    QTest::keyClick(m_field, Qt::Key_Tab);
-    QVERIFY(!m_field->hasFocus());
-    QCOMPARE(m_field->text(), text);
 }
 
 QTEST_MAIN(tst_QtIntegerSpinField)

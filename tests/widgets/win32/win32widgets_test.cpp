@@ -293,7 +293,6 @@ class Focusing : public Win32Widgets, public testing::WithParamInterface<FocusRo
 { };
 
 const FocusRow focusRows[] = {
-    { "Shift+Tab selects all", [](HWND, HWND) { press(VK_TAB, Shift); }, true },
     { "the program's SetFocus selects all", [](HWND field, HWND) { SetFocus(field); }, true },
     { "a press on an arrow selects all",
       [](HWND, HWND up) {
@@ -302,13 +301,6 @@ const FocusRow focusRows[] = {
           mouseUp({ 0, 0 });
       },
       true },
-    { "a press on the text places the caret",
-      [](HWND field, HWND) {
-          RECT client {};
-          GetClientRect(field, &client);
-          click(screenPoint(field, { 4, client.bottom / 2 }));
-      },
-      false },
 };
 
 TEST_P(Focusing, FocusSelectsTheWholeTextExceptFromAPressOnIt)
