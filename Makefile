@@ -1,35 +1,38 @@
-# A thin front end over CMake. Override BUILD_DIR and BUILD_TYPE as needed, e.g.
+# A thin front end over CMake's presets (CMakePresets.json) and the scripts. Override BUILD_DIR
+# and BUILD_TYPE as needed, e.g.
 #   make run BUILD_TYPE=Debug
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 export BUILD_DIR BUILD_TYPE
 
-.PHONY: all build windows windows-package run test tidy bench fuzz package format clean
+.PHONY: all build check windows windows-package run test tidy bench fuzz package format clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --preset default -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR)
+
+# The quick round while working: build, then every test of the Linux build once.
+check: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc)
 
 # The Windows program, ggt.exe, cross-built with MinGW-w64 (i686); its tests run under Wine.
 windows:
-	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+	cmake --preset windows -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build build-windows
 
 # The Windows downloads, in build-windows-package/: ggt-<version>-win32.zip and
 # ggt-<version>-setup.exe, the same bytes each time from the same commit (dated by it), built
 # for size.
 windows-package:
-	cmake -S . -B build-windows-package -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DBUILD_TESTING=OFF \
-		-DGGT_SOURCE_DATE_EPOCH=
+	cmake --preset windows-package
 	cmake --build build-windows-package --target windows_zip windows_setup
 
 run: build
 	$(BUILD_DIR)/app/ggt
 
+# Everything CI runs: formatting, both lanes, clang-tidy, fuzzing, sanitizers.
 test:
 	scripts/run-tests
 

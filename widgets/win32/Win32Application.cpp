@@ -1,3 +1,4 @@
+#include "widgets/win32/Win32Application.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include "widgets/ApplicationText.h"
@@ -83,12 +84,12 @@ LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, 
     return Win32::guarded([&] { return applicationMessage(window, message, wParam, lParam); });
 }
 
-HICON loadIcon(int metricX, int metricY)
+Win32::OwnedIcon loadIcon(int metricX, int metricY)
 {
     // The executable's icon resource 1; an executable without one shows the system's.
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                         GetSystemMetrics(metricX), GetSystemMetrics(metricY),
-                                         LR_DEFAULTCOLOR));
+    return Win32::OwnedIcon(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                   GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_DEFAULTCOLOR)));
 }
 
 } // namespace
@@ -109,18 +110,15 @@ Application::Peer::Peer() : title(executableTitle())
     if (window == nullptr)
         std::abort();
     if (bigIcon != nullptr)
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
     if (smallIcon != nullptr)
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
 }
 
+// The icons go after the window that shows them.
 Application::Peer::~Peer()
 {
     DestroyWindow(window);
-    for (HICON icon : { bigIcon, smallIcon }) {
-        if (icon != nullptr)
-            DestroyIcon(icon);
-    }
 }
 
 Application::Application(int & /*argc*/, char ** /*argv*/, const ApplicationIdentity & /*identity*/)

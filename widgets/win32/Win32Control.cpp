@@ -1,10 +1,13 @@
+#include "widgets/win32/Win32Control.h"
 #include "widgets/win32/Win32Peers.h"
 
+#include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
 
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace Win32 {
 
@@ -67,10 +70,8 @@ int dpiOf(HWND window)
         if (const UINT dpi = function(window); dpi != 0)
             return static_cast<int>(dpi);
     }
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
+    const WindowContext screen(nullptr);
+    const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     return dpi > 0 ? dpi : 96;
 }
 
@@ -79,14 +80,14 @@ int scaled(int length, int dpi)
     return MulDiv(length, dpi, 96);
 }
 
-HFONT createFont(std::u16string_view face, int height, int dpi)
+OwnedFont createFont(std::u16string_view face, int height, int dpi)
 {
     // A negative height is the characters' own height, a positive one the cell's; both scale.
     const int pixels = height < 0 ? -scaled(-height, dpi) : scaled(height, dpi);
     const std::wstring name = toWide(face.substr(0, LF_FACESIZE - 1));
-    return CreateFontW(pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+    return OwnedFont(CreateFontW(pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
 }
 
 KeyNavigation::Modifiers heldModifiers()
@@ -125,8 +126,6 @@ ControlWindow::~ControlWindow()
     form.forget(*this);
     if (window != nullptr)
         DestroyWindow(window);
-    if (font != nullptr)
-        DeleteObject(font);
 }
 
 void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor)
@@ -156,11 +155,10 @@ void ControlWindow::attach(HWND created)
 
 void ControlWindow::layout(int dpi)
 {
-    HFONT made = createFont(face, fontHeight, dpi);
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
-    if (font != nullptr)
-        DeleteObject(font);
-    font = made;
+    // The window lets go of the old font before it is deleted.
+    OwnedFont made = createFont(face, fontHeight, dpi);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), FALSE);
+    font = std::move(made);
     place({ scaled(designed.left, dpi), scaled(designed.top, dpi), scaled(designed.width, dpi),
             scaled(designed.height, dpi) });
 }
@@ -171,6 +169,11 @@ void ControlWindow::place(const Bounds &pixels)
     SetWindowPos(window, nullptr, pixels.left - form.scroll.x, pixels.top - form.scroll.y,
                  pixels.width, pixels.height, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
+}
+
+bool ControlWindow::notified(WORD /*notification*/)
+{
+    return false;
 }
 
 RECT ControlWindow::extent() const

@@ -5,6 +5,7 @@
 #include "widgets/KeyNavigation.h"
 
 #include "widgets/win32/Win32Api.h"
+#include "widgets/win32/Win32Handles.h"
 
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ Application *guardingApplication();
 int dpiOf(HWND window);
 // A length laid out at 96 pixels per inch, at dpi.
 int scaled(int length, int dpi);
-HFONT createFont(std::u16string_view face, int height, int dpi);
+OwnedFont createFont(std::u16string_view face, int height, int dpi);
 
 // Registers this program's window class name with procedure; asked again, leaves it as it is.
 // Without its class no window of the kind can be made: the program ends.
@@ -47,13 +48,16 @@ public:
     virtual void layout(int dpi);
     // Where the control lies in the unscrolled client area, in pixels at the current density.
     RECT extent() const;
+    // A notification its window sent the form in a WM_COMMAND, handed back to the control;
+    // returns whether the control handled it. None does by default.
+    virtual bool notified(WORD notification);
 
     Form::Peer &form;
     HWND window = nullptr;
     Bounds designed;
     std::u16string face;
     int fontHeight = 0;
-    HFONT font = nullptr;
+    OwnedFont font;
 
 protected:
     void place(const Bounds &pixels);

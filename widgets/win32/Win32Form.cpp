@@ -1,3 +1,4 @@
+#include "widgets/win32/Win32Form.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Text.h"
@@ -53,9 +54,10 @@ Form::Peer::Peer(Form &form) : owner(form)
     if (Application *application = Win32::guardingApplication()) {
         const Application::Peer &app = application->peer();
         if (app.bigIcon != nullptr)
-            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon));
+            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon.get()));
         if (app.smallIcon != nullptr)
-            SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app.smallIcon));
+            SendMessageW(window, WM_SETICON, ICON_SMALL,
+                         reinterpret_cast<LPARAM>(app.smallIcon.get()));
     }
     updateScrollBars();
 }
@@ -64,8 +66,6 @@ Form::Peer::~Peer()
 {
     if (window != nullptr)
         DestroyWindow(window);
-    if (font != nullptr)
-        DeleteObject(font);
 }
 
 bool Form::Peer::isMainForm() const
@@ -93,12 +93,8 @@ void Form::Peer::applyDpi(int newDpi)
 {
     scrollTo(0, 0);
     dpi = newDpi;
-    if (!fontFace.empty()) {
-        HFONT made = Win32::createFont(fontFace, fontHeight, dpi);
-        if (font != nullptr)
-            DeleteObject(font);
-        font = made;
-    }
+    if (!fontFace.empty())
+        font = Win32::createFont(fontFace, fontHeight, dpi);
     for (Win32::ControlWindow *control : controls)
         control->layout(dpi);
     updateScrollBars();
@@ -282,38 +278,76 @@ void Form::Peer::focusFirst()
 LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_ERASEBKGND: {
+    case WM_ERASEBKGND:
+    case WM_CTLCOLORSTATIC:
+        return paintMessage(message, wParam, lParam);
+    case WM_COMMAND:
+        return commandMessage(wParam, lParam);
+    case WM_GETFONT:
+        // The form's own font, as a dialog box answers with its font; the system's window
+        // procedure keeps none.
+        return reinterpret_cast<LRESULT>(font.get());
+    case WM_SIZE:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+        return scrollMessage(message, wParam, lParam);
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+        return focusMessage(message, wParam, lParam);
+    case WM_SYSCOMMAND:
+    case WM_CLOSE:
+    case WM_DPICHANGED:
+        return windowMessage(message, wParam, lParam);
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT Form::Peer::paintMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto context = reinterpret_cast<HDC>(wParam);
+    if (message == WM_ERASEBKGND) {
         RECT client {};
         GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(backgroundColour));
+        FillRect(context, &client, GetSysColorBrush(backgroundColour));
         return 1;
     }
-    case WM_CTLCOLORSTATIC: {
+    if (message == WM_CTLCOLORSTATIC) {
         // Labels lie on the form's colour, in the window text colour.
-        const auto context = reinterpret_cast<HDC>(wParam);
         SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(context, GetSysColor(backgroundColour));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(backgroundColour));
     }
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-            const auto control = reinterpret_cast<HWND>(lParam);
-            if (auto *button
-                = reinterpret_cast<PushButton *>(GetWindowLongPtrW(control, GWLP_USERDATA));
-                button != nullptr && GetParent(control) == window)
-                button->clicked();
-            return 0;
-        }
-        break;
-    case WM_GETFONT:
-        // The form's own font, as a dialog box answers with its font; the system's window
-        // procedure keeps none.
-        return reinterpret_cast<LRESULT>(font);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+Win32::ControlWindow *Form::Peer::controlOf(HWND control) const
+{
+    const auto found = std::find_if(controls.begin(), controls.end(), [control](const auto *known) {
+        return known->window == control;
+    });
+    return found != controls.end() ? *found : nullptr;
+}
+
+LRESULT Form::Peer::commandMessage(WPARAM wParam, LPARAM lParam)
+{
+    // A control's notification goes back to the control it came from, which handles its own.
+    if (Win32::ControlWindow *control = controlOf(reinterpret_cast<HWND>(lParam));
+        control != nullptr && control->notified(HIWORD(wParam)))
+        return 0;
+    return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
+}
+
+LRESULT Form::Peer::scrollMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_SIZE:
         updateScrollBars();
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
+        // The window's own bars; a scroll bar control would say which it is.
         if (lParam == 0) {
             scrollByBar(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
             return 0;
@@ -327,19 +361,39 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
             scrollTo(scroll.x, scroll.y - notches * 3 * Win32::scaled(scrollLine, dpi));
         return 0;
     }
-    case WM_ACTIVATE:
-        // The focus leaves with the window and comes back to the control that had it; the first
-        // time, that is the first control in tab order.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus))
-                lastFocus = focus;
-        } else if (HIWORD(wParam) == 0) {
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Form::Peer::rememberFocus()
+{
+    if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus))
+        lastFocus = focus;
+}
+
+LRESULT Form::Peer::focusMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The focus leaves with the window and comes back to the control that had it; the first
+    // time, that is the first control in tab order.
+    if (message == WM_ACTIVATE) {
+        if (LOWORD(wParam) == WA_INACTIVE)
+            rememberFocus();
+        else if (HIWORD(wParam) == 0)
             focusFirst();
-        }
         return 0;
-    case WM_SETFOCUS:
+    }
+    if (message == WM_SETFOCUS) {
         focusFirst();
         return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Form::Peer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_SYSCOMMAND:
         // The taskbar button is the application window's: minimising hides the form with it.
         if ((wParam & 0xFFF0U) == SC_MINIMIZE && isMainForm()) {
@@ -353,8 +407,7 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         // The window stays until its form is destroyed; closing hides it, and closing the main
         // form ends the application's run().
-        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus))
-            lastFocus = focus;
+        rememberFocus();
         ShowWindow(window, SW_HIDE);
         if (isMainForm()) {
             if (const HWND application = applicationWindow())

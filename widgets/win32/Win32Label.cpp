@@ -1,3 +1,4 @@
+#include "widgets/win32/Win32Label.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Text.h"
@@ -15,15 +16,15 @@ void Label::Peer::layout(int dpi)
 {
     ControlWindow::layout(dpi);
     // The label's size is its text's: the advance width of the line and the font's height.
-    HDC context = GetDC(window);
-    const HGDIOBJ previous = SelectObject(context, font);
-    const std::wstring text = toWide(caption);
     SIZE size {};
-    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
     TEXTMETRICW metrics {};
-    GetTextMetricsW(context, &metrics);
-    SelectObject(context, previous);
-    ReleaseDC(window, context);
+    {
+        const Win32::WindowContext context(window);
+        const Win32::Selection selected(context.get(), font.get());
+        const std::wstring text = toWide(caption);
+        GetTextExtentPoint32W(context.get(), text.c_str(), static_cast<int>(text.size()), &size);
+        GetTextMetricsW(context.get(), &metrics);
+    }
     place({ Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
             static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight) });
 }

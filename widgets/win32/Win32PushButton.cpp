@@ -1,3 +1,4 @@
+#include "widgets/win32/Win32PushButton.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Text.h"
@@ -61,9 +62,16 @@ PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
     attach(CreateWindowExW(0, L"BUTTON", withoutAccelerators(caption).c_str(),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                            ownerForm.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr));
-    // The form finds the button behind a BN_CLICKED by this.
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
     Win32::subclass(*this, buttonHandler);
+}
+
+bool PushButton::Peer::notified(WORD notification)
+{
+    // A click by the mouse or by Space, which the button tells its parent of.
+    if (notification != BN_CLICKED)
+        return false;
+    button.clicked();
+    return true;
 }
 
 PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,

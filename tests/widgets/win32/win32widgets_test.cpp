@@ -4,13 +4,16 @@
 #include "tests/support/TestRows.h"
 #include "tests/widgets/win32/Win32Input.h"
 #include "tests/widgets/win32/Win32ModalBoxes.h"
+#include "ui/Unit1.h"
 #include "widgets/ApplicationText.h"
 #include "widgets/Beep.h"
+#include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -21,53 +24,84 @@ using namespace Win32Input;
 
 namespace {
 
-// The form the tests drive, laid out as the program's window is.
-class TestForm : public Form
+// The program's window itself, with Button1 counting its clicks instead of calculating, so
+// that what the tests check of its layout, fonts and tab order is what ui/ builds.
+class TestForm : public TForm1
 {
 public:
-    TestForm() : Form("TestForm")
-    {
-        setCaption(u"Form1");
-        useButtonFaceColour();
-        setFont({ u"Tahoma", -11 });
-        Label1 = add<Label>("Label1", Bounds { 40, 32, 391, 33 }, Font { u"Tahoma", -27 },
-                            u"größter gemeinsamer Teiler von:");
-        Zahl_a
-            = add<IntegerSpinField>("Zahl_a", Bounds { 24, 80, 177, 43 }, Font { u"Tahoma", -27 });
-        Zahl_b
-            = add<IntegerSpinField>("Zahl_b", Bounds { 264, 80, 177, 43 }, Font { u"Tahoma", -27 });
-        Label2 = add<Label>("Label2", Bounds { 208, 88, 45, 33 }, Font { u"Tahoma", -27 }, u"und");
-        Button1 = add<PushButton>("Button1", Bounds { 160, 144, 137, 41 }, Font { u"Tahoma", -16 },
-                                  u"Berechnen");
-        Ergebnis = add<IntegerSpinField>("Ergebnis", Bounds { 136, 208, 193, 43 },
-                                         Font { u"Tahoma", -27 });
-        Button2 = add<PushButton>("Button2", Bounds { 160, 264, 137, 41 }, Font { u"Tahoma", -16 },
-                                  u"Schließen");
-        setTabOrder({ Zahl_a, Zahl_b, Button1, Ergebnis, Button2 });
-        Button1->setOnClick(this, &TestForm::Button1Click);
-        Button2->setOnClick(this, &TestForm::Button2Click);
-        setBounds({ 192, 116, 471, 372 });
-    }
+    TestForm() { Button1->setOnClick(this, &TestForm::countClick); }
 
-    void Button1Click(Control * /*Sender*/)
+    void countClick(Control * /*Sender*/)
     {
         ++clicks;
         if (failure)
             failure();
     }
-    void Button2Click(Control * /*Sender*/) { close(); }
 
-    Label *Label1;
-    IntegerSpinField *Zahl_a;
-    IntegerSpinField *Zahl_b;
-    Label *Label2;
-    PushButton *Button1;
-    IntegerSpinField *Ergebnis;
-    PushButton *Button2;
     int clicks = 0;
     // What Button1's handler throws after counting the click, if anything.
     std::function<void()> failure;
 };
+
+// What a window paints of its client area, painted into a bitmap of its own by message, which
+// carries the bitmap's context in its wParam.
+struct Picture
+{
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<COLORREF> pixels;
+
+    COLORREF at(LONG x, LONG y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    std::size_t count(COLORREF colour) const
+    {
+        return static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), colour));
+    }
+    // How wide the pixels of another colour than background lie, margin pixels in from the
+    // edges.
+    LONG inkWidth(COLORREF background, LONG margin) const
+    {
+        LONG first = width;
+        LONG last = -1;
+        for (LONG y = margin; y < height - margin; ++y) {
+            for (LONG x = margin; x < width - margin; ++x) {
+                if (at(x, y) != background) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        return last < first ? 0 : last - first + 1;
+    }
+};
+
+Picture paint(HWND window, UINT message, LPARAM lParam)
+{
+    RECT client {};
+    GetClientRect(window, &client);
+    Picture picture { client.right, client.bottom, {} };
+    const Win32::WindowContext screen(window);
+    const Win32::MemoryContext memory(screen.get());
+    const Win32::GdiObject<HBITMAP> bitmap(
+        CreateCompatibleBitmap(screen.get(), picture.width, picture.height));
+    const Win32::Selection selected(memory.get(), bitmap.get());
+    SendMessageW(window, message, reinterpret_cast<WPARAM>(memory.get()), lParam);
+    for (LONG y = 0; y < picture.height; ++y) {
+        for (LONG x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(GetPixel(memory.get(), x, y));
+    }
+    return picture;
+}
+
+// How wide text is in the window's font.
+LONG textWidth(HWND window, std::wstring_view text)
+{
+    const Win32::WindowContext context(window);
+    const Win32::Selection selected(
+        context.get(), reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size {};
+    GetTextExtentPoint32W(context.get(), text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
 
 class Win32Widgets : public testing::Test
 {
@@ -375,24 +409,50 @@ TEST_F(Win32Widgets, WindowHasItsCaptionFrameAndOuterBounds)
 
 TEST_F(Win32Widgets, ClientAreaHasTheButtonFaceColour)
 {
-    // Painted into a bitmap of its own, the client area away from every control.
-    RECT client {};
-    GetClientRect(window(), &client);
-    HDC screen = GetDC(window());
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    SendMessageW(window(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
-    const COLORREF corner = GetPixel(memory, 4, 4);
-    const COLORREF between = GetPixel(memory, 220, 70);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window(), screen);
+    // The client area away from every control.
+    const Picture picture = paint(window(), WM_ERASEBKGND, 0);
     ASSERT_NE(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOW))
         << "the two colours must differ to tell which one is painted";
-    EXPECT_EQ(corner, GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(between, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(picture.at(4, 4), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(picture.at(220, 70), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(Win32Widgets, LabelsLieOnTheButtonFaceColour)
+{
+    ASSERT_NE(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOW));
+    for (const Label *label : { form->Label1, form->Label2 }) {
+        const Picture picture
+            = paint(label->peer().window, WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND);
+        EXPECT_EQ(picture.at(0, 0), GetSysColor(COLOR_BTNFACE)) << label->name();
+        EXPECT_EQ(picture.count(GetSysColor(COLOR_WINDOW)), 0U)
+            << label->name() << ": no pixel in the window colour, behind the text neither";
+        // And the brush for any part of the label its text leaves.
+        const Win32::WindowContext context(label->peer().window);
+        LOGBRUSH brush {};
+        GetObjectW(reinterpret_cast<HBRUSH>(SendMessageW(
+                       window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(context.get()),
+                       reinterpret_cast<LPARAM>(label->peer().window))),
+                   sizeof brush, &brush);
+        EXPECT_EQ(brush.lbColor, GetSysColor(COLOR_BTNFACE)) << label->name();
+    }
+}
+
+TEST_F(Win32Widgets, AnAmpersandInAButtonCaptionIsShown)
+{
+    // Taken for an accelerator mark, the "&" would vanish and underline the "A".
+    const PushButton button(*form, "Question", Bounds { 8, 8, 137, 41 }, Font { u"Tahoma", -16 },
+                            u"Q&A");
+    handlePendingMessages();
+    const HWND shown = button.peer().window;
+    const Picture picture = paint(shown, WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND);
+    // Inside the button's edges, all that is not its face is the text.
+    const LONG ink = picture.inkWidth(GetSysColor(COLOR_BTNFACE), 4);
+    const LONG withAmpersand = textWidth(shown, L"Q&A");
+    const LONG withoutAmpersand = textWidth(shown, L"QA");
+    ASSERT_GT(withAmpersand - withoutAmpersand, 4) << "the texts must differ in width";
+    EXPECT_LT(std::abs(ink - withAmpersand), std::abs(ink - withoutAmpersand))
+        << "drawn " << ink << " pixels wide; \"Q&A\" is " << withAmpersand << ", \"QA\" "
+        << withoutAmpersand;
 }
 
 struct ControlRow
@@ -466,14 +526,14 @@ TEST_F(Win32Widgets, LabelsSizeThemselvesToTheirText)
     // The same labels with other texts: their size follows the text, not the designed bounds.
     const HWND label = form->Label2->peer().window;
     const RECT designed = placeOf(label);
-    HDC context = GetDC(label);
-    const HGDIOBJ previous = SelectObject(context, form->Label2->peer().font);
     SIZE text {};
-    GetTextExtentPoint32W(context, L"und", 3, &text);
     TEXTMETRICW metrics {};
-    GetTextMetricsW(context, &metrics);
-    SelectObject(context, previous);
-    ReleaseDC(label, context);
+    {
+        const Win32::WindowContext context(label);
+        const Win32::Selection selected(context.get(), form->Label2->peer().font.get());
+        GetTextExtentPoint32W(context.get(), L"und", 3, &text);
+        GetTextMetricsW(context.get(), &metrics);
+    }
     EXPECT_EQ(designed.right - designed.left, text.cx);
     EXPECT_EQ(designed.bottom - designed.top, metrics.tmHeight);
     const auto style = static_cast<DWORD>(GetWindowLongW(label, GWL_STYLE));
@@ -557,18 +617,43 @@ TEST_P(AutoScroll, ScrollBarsAppearWhenTheClientAreaIsSmallerThanTheControls)
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, AutoScroll, testing::ValuesIn(scrollRows), RowName());
 
-TEST_F(Win32Widgets, FocusOnAControlOutOfSightScrollsItIntoView)
+struct OutOfSightRow
 {
+    const char *name;
+    // How many times Tab is pressed; Shift+Tab for a negative count.
+    int tabs;
+    const char *focus;
+};
+
+class OutOfSight : public Win32Widgets, public testing::WithParamInterface<OutOfSightRow>
+{ };
+
+// In a window smaller than its controls, Zahl_b lies beyond the right edge, Ergebnis and
+// Button2 below the bottom one.
+const OutOfSightRow outOfSightRows[] = {
+    { "a field beyond the right edge", 1, "Zahl_b" },
+    { "a field below the bottom edge", 3, "Ergebnis" },
+    { "a button below the bottom edge", -1, "Button2" },
+};
+
+TEST_P(OutOfSight, FocusOnAControlOutOfSightScrollsItIntoView)
+{
+    const OutOfSightRow &row = GetParam();
     SetWindowPos(window(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
     handlePendingMessages();
-    press(VK_TAB, Shift);
-    ASSERT_EQ(GetFocus(), button2());
+    for (int pressed = 0; pressed < std::abs(row.tabs); ++pressed)
+        press(VK_TAB, row.tabs < 0 ? Shift : None);
+    ASSERT_EQ(nameOf(GetFocus()), row.focus);
     RECT client {};
     GetClientRect(window(), &client);
-    const RECT place = placeOf(button2());
+    const RECT place = placeOf(GetFocus());
+    EXPECT_GE(place.left, 0);
     EXPECT_GE(place.top, 0);
+    EXPECT_LE(place.right, client.right);
     EXPECT_LE(place.bottom, client.bottom);
 }
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, OutOfSight, testing::ValuesIn(outOfSightRows), RowName());
 
 struct DpiRow
 {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "widgets/Form.h"
+#include "widgets/KeyNavigation.h"
+
+#include "widgets/win32/Win32Api.h"
+#include "widgets/win32/Win32Control.h"
+#include "widgets/win32/Win32Handles.h"
+
+#include <string>
+#include <vector>
+
+// An overlapped window of the program's own class, owned by the application window, its
+// controls child windows of it. It paints its own background, scrolls its client area by its
+// own scroll bars, keeps the tab order and the focus across activations, and hands each
+// control's notifications back to that control.
+struct Form::Peer
+{
+    explicit Peer(Form &form);
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+    ~Peer();
+
+    Form &owner;
+    HWND window = nullptr;
+    int dpi = 96;
+    int backgroundColour = COLOR_WINDOW;
+    std::u16string fontFace;
+    int fontHeight = 0;
+    Win32::OwnedFont font;
+    Bounds outer;
+    bool hasBounds = false;
+    std::vector<Win32::ControlWindow *> controls;
+    std::vector<HWND> tabOrder;
+    // The control that had the focus when the window was last deactivated.
+    HWND lastFocus = nullptr;
+    // How far the client area is scrolled.
+    POINT scroll { 0, 0 };
+    int wheelRemainder = 0;
+    bool updatingScrollBars = false;
+    bool scrollBarsAgain = false;
+
+    void adopt(Win32::ControlWindow &control);
+    void forget(Win32::ControlWindow &control);
+    void applyDpi(int newDpi);
+    void placeWindow();
+    // Shows, hides and sizes the scroll bars for the client area against the controls' extent.
+    void updateScrollBars();
+    void scrollTo(int x, int y);
+    void ensureVisible(HWND control);
+    // Moves the focus through the tab order; returns false when the order is empty.
+    bool moveFocus(KeyNavigation::Action direction);
+    void focusFirst();
+    bool isMainForm() const;
+
+    void scrollByBar(int bar, WPARAM request);
+    // The control whose window this is, nullptr for none of the form's.
+    Win32::ControlWindow *controlOf(HWND control) const;
+    void rememberFocus();
+
+    // The window's messages, one function for each group.
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT paintMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT commandMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT scrollMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT focusMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "widgets/Label.h"
+
+#include "widgets/win32/Win32Control.h"
+
+#include <string>
+#include <string_view>
+
+// A STATIC window, sized to its text in its own font; the form answers its colours.
+struct Label::Peer : Win32::ControlWindow
+{
+    Peer(Form &owner, const Bounds &designed, const Font &font, std::u16string_view caption);
+    void layout(int dpi) override;
+
+    std::u16string caption;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "widgets/PushButton.h"
+
+#include "widgets/win32/Win32Control.h"
+
+#include <string_view>
+
+// A BUTTON window, subclassed for the keys the form gives its buttons; the BN_CLICKED it sends
+// the form comes back to it.
+struct PushButton::Peer : Win32::ControlWindow
+{
+    Peer(PushButton &button, Form &owner, const Bounds &bounds, const Font &font,
+         std::u16string_view caption);
+
+    bool notified(WORD notification) override;
+
+    PushButton &button;
+};
