@@ -15,6 +15,8 @@
 
 namespace {
 
+using TestRows::PrintTo;
+
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 
@@ -56,11 +58,6 @@ struct ResultRow
     std::int32_t b;
     std::int32_t expected;
 };
-
-void PrintTo(const ResultRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class Result : public testing::TestWithParam<ResultRow>
 { };
@@ -105,11 +102,6 @@ struct OverflowRow
     std::int32_t b;
 };
 
-void PrintTo(const OverflowRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class Overflow : public testing::TestWithParam<OverflowRow>
 { };
 
@@ -153,11 +145,6 @@ struct RangeRow
     std::int32_t low;
     std::int32_t high;
 };
-
-void PrintTo(const RangeRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class RandomPairs : public testing::TestWithParam<RangeRow>
 { };

@@ -17,6 +17,8 @@ using FieldText::parseValue;
 
 namespace {
 
+using TestRows::PrintTo;
+
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::optional<std::int32_t> none;
@@ -32,11 +34,6 @@ struct ParseRow
     std::u16string text;
     std::optional<std::int32_t> expected;
 };
-
-void PrintTo(const ParseRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class Parse : public testing::TestWithParam<ParseRow>
 { };
@@ -158,11 +155,6 @@ struct FormatRow
     std::u16string expected;
 };
 
-void PrintTo(const FormatRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 // Writing takes no locale: a German global locale, which groups digits by threes with full
 // stops, must not group digits or change the sign.
 class Format : public testing::TestWithParam<FormatRow>
@@ -213,11 +205,6 @@ struct TypedRow
     bool accepted;
 };
 
-void PrintTo(const TypedRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class TypedCharacter : public testing::TestWithParam<TypedRow>
 { };
 
@@ -263,11 +250,6 @@ struct StepRow
     int direction;
     std::int32_t expected;
 };
-
-void PrintTo(const StepRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class Step : public testing::TestWithParam<StepRow>
 { };

@@ -13,6 +13,8 @@ using KeyNavigation::Modifiers;
 
 namespace {
 
+using TestRows::PrintTo;
+
 constexpr Modifiers plain {};
 constexpr Modifiers shift { .shift = true };
 constexpr Modifiers control { .control = true };
@@ -28,11 +30,6 @@ struct KeyRow
     Modifiers modifiers;
     Action action;
 };
-
-void PrintTo(const KeyRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class FormKey : public testing::TestWithParam<KeyRow>
 { };
@@ -98,11 +95,6 @@ struct TabOrderRow
     Action direction;
     std::size_t next;
 };
-
-void PrintTo(const TabOrderRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class TabOrder : public testing::TestWithParam<TabOrderRow>
 { };

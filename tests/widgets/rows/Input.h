@@ -1,6 +1,7 @@
 #pragma once
 
-#include <ostream>
+#include "tests/support/PrintRow.h"
+
 #include <string>
 #include <vector>
 
@@ -71,14 +72,6 @@ inline Input click(const char *control)
 enum Lanes : unsigned { QtLane = 1, Win32Lane = 2, BothLanes = QtLane | Win32Lane };
 
 // A row prints as its name where GoogleTest shows the row of a failure.
-template<typename Row>
-requires requires(const Row &row)
-{
-    row.name;
-}
-void PrintTo(const Row &row, std::ostream *out)
-{
-    *out << row.name;
-}
+using TestRows::PrintTo;
 
 } // namespace Rows
