@@ -10,3 +10,13 @@ const std::string &Control::name() const
 {
     return m_name;
 }
+
+Control::Peer *Control::controlPeer() const
+{
+    return m_controlPeer;
+}
+
+void Control::setControlPeer(Peer &peer)
+{
+    m_controlPeer = &peer;
+}

@@ -27,15 +27,26 @@ struct Font
 class Control
 {
 public:
+    // The toolkit's part of a control on a form, as the form reaches it whatever the control's
+    // kind: each toolkit defines it as its control base (widgets/<toolkit>/<Toolkit>Control.h),
+    // and each kind's own peer derives from it.
+    struct Peer;
+
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
     virtual ~Control();
 
     const std::string &name() const;
 
+    // The control's toolkit part; nullptr for a form, whose window is Form::peer().
+    Peer *controlPeer() const;
+
 protected:
     explicit Control(std::string name);
+    // Each kind of control hands its peer over once it has made it.
+    void setControlPeer(Peer &peer);
 
 private:
     std::string m_name;
+    Peer *m_controlPeer = nullptr;
 };

@@ -29,8 +29,10 @@ public:
     // The form's own font; each control here is given one of its own.
     void setFont(const Font &font);
     // The order in which Tab, Shift+Tab and a button's arrow keys move the focus, round from
-    // the last control to the first; on showing, the focus goes to the first.
+    // the last control to the first; on showing, the focus goes to the first. The controls are
+    // this form's own.
     void setTabOrder(std::initializer_list<Control *> order);
+    const std::vector<Control *> &tabOrder() const;
 
     void close();
 
@@ -49,6 +51,14 @@ protected:
     }
 
 private:
+    // The toolkit's part (widgets/<toolkit>/<Toolkit>Form.cpp): hands tabOrder() over where the
+    // toolkit moves the focus itself; where the peer moves it, it reads tabOrder() then.
+    void applyTabOrder();
+    // Takes a control out of the tab order as its peer goes, so that the focus moving while
+    // the controls are destroyed never reaches one that has gone.
+    void forgetInTabOrder(const Control::Peer &peer);
+
     std::unique_ptr<Peer> m_peer;
+    std::vector<Control *> m_tabOrder;
     std::vector<std::unique_ptr<Control>> m_controls;
 };

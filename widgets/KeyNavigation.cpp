@@ -36,4 +36,19 @@ std::size_t nextInTabOrder(std::size_t current, std::size_t count, Action direct
     return current;
 }
 
+std::optional<std::size_t> focusTarget(std::optional<std::size_t> current, std::size_t count,
+                                       Action direction,
+                                       FunctionRef<bool(std::size_t)> canTakeFocus)
+{
+    if (count == 0)
+        return std::nullopt;
+    std::size_t index = current.value_or(direction == Action::FocusNext ? count - 1 : 0);
+    for (std::size_t tried = 0; tried < count; ++tried) {
+        index = nextInTabOrder(index, count, direction);
+        if (canTakeFocus(index))
+            return index;
+    }
+    return std::nullopt;
+}
+
 } // namespace KeyNavigation

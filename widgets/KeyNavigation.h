@@ -1,6 +1,9 @@
 #pragma once
 
+#include "widgets/FunctionRef.h"
+
 #include <cstddef>
+#include <optional>
 
 // How keys move the focus through a form and act on its buttons, as pure functions: nothing
 // here needs a window. Each toolkit translates its own key events into these terms.
@@ -29,5 +32,13 @@ Action buttonKey(Key key, Modifiers modifiers);
 // The position in a tab order of count controls that the focus moves to from current: one
 // forwards or backwards, round from the last to the first and back.
 std::size_t nextInTabOrder(std::size_t current, std::size_t count, Action direction);
+
+// Where the focus goes in a tab order of count controls from the one at current, by
+// nextInTabOrder past every control that canTakeFocus refuses (hidden or disabled ones); with
+// no current control, forwards starts at the first and backwards at the last. None when no
+// control can take it.
+std::optional<std::size_t> focusTarget(std::optional<std::size_t> current, std::size_t count,
+                                       Action direction,
+                                       FunctionRef<bool(std::size_t)> canTakeFocus);
 
 } // namespace KeyNavigation

@@ -1,3 +1,4 @@
+#include "tests/support/ErrorTextRows.h"
 #include "tests/support/TestRows.h"
 #include "widgets/ApplicationText.h"
 
@@ -72,14 +73,7 @@ const std::vector<TitleRow> titleRows {
 };
 INSTANTIATE_TEST_SUITE_P(ApplicationText, Title, testing::ValuesIn(titleRows), RowName());
 
-struct ErrorBoxRow
-{
-    const char *name;
-    std::u16string message;
-    std::u16string text;
-};
-
-class ErrorBox : public testing::TestWithParam<ErrorBoxRow>
+class ErrorBox : public testing::TestWithParam<ErrorTextRow>
 { };
 
 TEST_P(ErrorBox, EndsTheSentence)
@@ -87,21 +81,7 @@ TEST_P(ErrorBox, EndsTheSentence)
     EXPECT_EQ(ApplicationText::errorBoxText(GetParam().message), GetParam().text);
 }
 
-const std::vector<ErrorBoxRow> errorBoxRows {
-    { "letter", u"Ganzzahl\u00FCberlauf", u"Ganzzahl\u00FCberlauf." },
-    { "digit", u"Fehler 5", u"Fehler 5." },
-    { "slash, just after the full stop", u"a/b/", u"a/b/." },
-    { "question mark", u"Warum?", u"Warum?." },
-    { "closing parenthesis", u"(Fehler)", u"(Fehler)" },
-    { "full stop itself", u"Fehler.", u"Fehler." },
-    { "hyphen, just before the full stop", u"Fehler -", u"Fehler -" },
-    { "comma", u"Fehler,", u"Fehler," },
-    { "exclamation mark", u"Fehler!", u"Fehler!" },
-    { "trailing blank", u"Fehler ", u"Fehler " },
-    { "non-ASCII last", u"Ma\u00DF", u"Ma\u00DF." },
-    { "empty stays empty", u"", u"" },
-};
-INSTANTIATE_TEST_SUITE_P(ApplicationText, ErrorBox, testing::ValuesIn(errorBoxRows), RowName());
+INSTANTIATE_TEST_SUITE_P(ApplicationText, ErrorBox, testing::ValuesIn(errorTextRows), RowName());
 
 TEST(ApplicationText, UnknownErrorBoxText)
 {

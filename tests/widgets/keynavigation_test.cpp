@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -119,6 +120,58 @@ const std::vector<TabOrderRow> tabOrderRows {
     { "a click moves nothing", 2, 4, Action::Click, 2 },
 };
 INSTANTIATE_TEST_SUITE_P(KeyNavigation, TabOrder, testing::ValuesIn(tabOrderRows), RowName());
+
+struct FocusTargetRow
+{
+    const char *name;
+    std::optional<std::size_t> current;
+    Action direction;
+    // Which controls of the order can take the focus.
+    std::vector<bool> canTakeFocus;
+    std::optional<std::size_t> target;
+};
+
+class FocusTarget : public testing::TestWithParam<FocusTargetRow>
+{ };
+
+TEST_P(FocusTarget, SkipsControlsThatCannotTakeTheFocus)
+{
+    const std::vector<bool> &canTakeFocus = GetParam().canTakeFocus;
+    EXPECT_EQ(KeyNavigation::focusTarget(GetParam().current, canTakeFocus.size(),
+                                         GetParam().direction,
+                                         [&canTakeFocus](std::size_t index) {
+                                             return static_cast<bool>(canTakeFocus.at(index));
+                                         }),
+              GetParam().target);
+}
+
+const std::vector<FocusTargetRow> focusTargetRows {
+    { "forwards to the next", 1, Action::FocusNext, { true, true, true, true }, 2 },
+    { "backwards to the previous", 1, Action::FocusPrevious, { true, true, true, true }, 0 },
+    { "forwards past one that cannot", 1, Action::FocusNext, { true, true, false, true }, 3 },
+    { "backwards past one that cannot", 3, Action::FocusPrevious, { true, true, false, true }, 1 },
+    { "forwards round past the end", 2, Action::FocusNext, { false, true, true, false }, 1 },
+    { "backwards round past the start", 1, Action::FocusPrevious, { false, true, true, false }, 2 },
+    { "no current control: forwards starts at the first",
+      std::nullopt,
+      Action::FocusNext,
+      { true, true, true },
+      0 },
+    { "no current control: backwards starts at the last",
+      std::nullopt,
+      Action::FocusPrevious,
+      { true, true, true },
+      2 },
+    { "no current control, the first cannot",
+      std::nullopt,
+      Action::FocusNext,
+      { false, true, true },
+      1 },
+    { "only the current one can: it stays", 1, Action::FocusNext, { false, true, false }, 1 },
+    { "none can", 0, Action::FocusNext, { false, false, false }, std::nullopt },
+    { "no controls", std::nullopt, Action::FocusNext, {}, std::nullopt },
+};
+INSTANTIATE_TEST_SUITE_P(KeyNavigation, FocusTarget, testing::ValuesIn(focusTargetRows), RowName());
 
 TEST(KeyNavigation, TabOrderVisitsEveryControlOnceARound)
 {

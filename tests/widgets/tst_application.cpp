@@ -1,15 +1,17 @@
-#include "tests/support/BindClick.h"
+#include "tests/support/ErrorTextRows.h"
 #include "tests/support/ModalBoxes.h"
+#include "widgets/Application.h"
 #include "widgets/ApplicationText.h"
-#include "widgets/qt/QtApplication.h"
+#include "widgets/Form.h"
+#include "widgets/IntegerSpinField.h"
+#include "widgets/PushButton.h"
+#include "widgets/qt/QtPeers.h"
 #include "widgets/qt/QtText.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -27,65 +29,77 @@ Q_DECLARE_METATYPE(Handler)
 
 namespace {
 
-class FocusRecordingEdit : public QLineEdit
+// Records the reason of the last focus a widget got.
+class FocusReasonRecorder : public QObject
 {
 public:
-    using QLineEdit::QLineEdit;
     Qt::FocusReason lastFocusReason = Qt::NoFocusReason;
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
     {
-        lastFocusReason = event->reason();
-        QLineEdit::focusInEvent(event);
+        if (event->type() == QEvent::FocusIn)
+            lastFocusReason = static_cast<QFocusEvent *>(event)->reason();
+        return false;
     }
 };
 
-class TestForm : public QWidget
+// Refuses its window's close while refuse is set, as a form asking first would.
+class CloseRefuser : public QObject
+{
+public:
+    bool refuse = false;
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || !refuse)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+class TestForm : public Form
 {
 public:
     TestForm()
-        : created(new FocusRecordingEdit(this)),
-          firstInTabOrder(new FocusRecordingEdit(this)),
-          button1(new QPushButton(u"Eins"_s, this)),
-          button2(new QPushButton(u"Zwei"_s, this)),
-          failing(new QPushButton(u"Fehler"_s, this))
+        : Form("TestForm"),
+          created(add<IntegerSpinField>("created", Bounds { 0, 0, 100, 30 }, font)),
+          firstInTabOrder(
+              add<IntegerSpinField>("firstInTabOrder", Bounds { 0, 40, 100, 30 }, font)),
+          button1(add<PushButton>("button1", Bounds { 0, 80, 100, 30 }, font, u"Eins")),
+          button2(add<PushButton>("button2", Bounds { 0, 120, 100, 30 }, font, u"Zwei")),
+          failing(add<PushButton>("failing", Bounds { 0, 160, 100, 30 }, font, u"Fehler"))
     {
-        setWindowTitle(u"Form1"_s);
-        firstInTabOrder->move(0, 40);
-        button1->move(0, 80);
-        button2->move(0, 120);
-        failing->move(0, 160);
+        setCaption(u"Form1");
         // The control created first is not the first one in tab order.
-        QWidget::setTabOrder(firstInTabOrder, created);
-        bindClick(button1, this, &TestForm::ButtonClick);
-        bindClick(button2, this, &TestForm::ButtonClick);
-        bindClick(failing, this, &TestForm::FailingClick);
+        setTabOrder({ firstInTabOrder, created, button1, button2, failing });
+        button1->setOnClick(this, &TestForm::ButtonClick);
+        button2->setOnClick(this, &TestForm::ButtonClick);
+        failing->setOnClick(this, &TestForm::FailingClick);
+        widgetOf(*firstInTabOrder)->installEventFilter(&focusReasons);
+        widgetOf(*this)->installEventFilter(&closing);
     }
 
-    void ButtonClick(QObject *Sender) { senders.append(Sender); }
-    void FailingClick(QObject *Sender)
+    void ButtonClick(Control *Sender) { senders.append(Sender); }
+    void FailingClick(Control *Sender)
     {
         senders.append(Sender);
         throw std::overflow_error("Ganzzahlüberlauf");
     }
 
-    FocusRecordingEdit *created;
-    FocusRecordingEdit *firstInTabOrder;
-    QPushButton *button1;
-    QPushButton *button2;
-    QPushButton *failing;
-    QList<QObject *> senders;
-    bool refuseClose = false;
+    QWidget *window() const { return widgetOf(*this); }
 
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (refuseClose)
-            event->ignore();
-        else
-            QWidget::closeEvent(event);
-    }
+    static constexpr Font font { u"Tahoma", -11 };
+    IntegerSpinField *created;
+    IntegerSpinField *firstInTabOrder;
+    PushButton *button1;
+    PushButton *button2;
+    PushButton *failing;
+    QList<Control *> senders;
+    FocusReasonRecorder focusReasons;
+    CloseRefuser closing;
 };
 
 // Throws out of its own event handler, behind Qt's back: no guard of ours is on the way.
@@ -114,26 +128,28 @@ int runWithDeadline()
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [] {
         qWarning("run() still running after its deadline");
-        QtApplication::exit(1);
+        QApplication::exit(1);
     });
     deadline.start(30s);
-    return QtApplication::instance()->run();
+    return Application::instance().run();
 }
 
 // Started as a separate process: the application's own end, which the test process cannot
 // live through. Prints what happens in order.
 int lifecycleProbe(int argc, char **argv)
 {
-    QtApplication application(argc, argv);
+    Application application(argc, argv);
     TestForm *mainForm = nullptr;
     TestForm *secondForm = nullptr;
     application.createForm(mainForm);
     application.createForm(secondForm);
-    QObject::connect(mainForm, &QObject::destroyed, [] { std::puts("main form destroyed"); });
-    QObject::connect(secondForm, &QObject::destroyed, [] { std::puts("second form destroyed"); });
+    QObject::connect(mainForm->window(), &QObject::destroyed,
+                     [] { std::puts("main form destroyed"); });
+    QObject::connect(secondForm->window(), &QObject::destroyed,
+                     [] { std::puts("second form destroyed"); });
     if (application.mainForm() != mainForm)
         std::puts("the first form is not the main window");
-    QTimer::singleShot(0, mainForm, [mainForm] { mainForm->close(); });
+    QTimer::singleShot(0, mainForm->window(), [mainForm] { mainForm->close(); });
     const int result = application.run();
     std::printf("run returned %d\n", result);
     std::fflush(stdout);
@@ -150,13 +166,13 @@ private slots:
     void initTestCase()
     {
         ModalBoxes::installWatchdog();
-        QtApplication::instance()->createForm(m_form);
+        Application::instance().createForm(m_form);
     }
 
     void init()
     {
         QLocale::setDefault(QLocale::c());
-        m_form->refuseClose = false;
+        m_form->closing.refuse = false;
         m_form->senders.clear();
     }
 
@@ -183,32 +199,25 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(QtApplication::titleFromExecutablePath(path), title);
+        const std::u16string fileName = QtApplication::fileNameOf(path);
+        QCOMPARE(fromUtf16(ApplicationText::titleFromFileName(fileName, QtApplication::lowerCase)),
+                 title);
     }
 
     void titleComesFromTheExecutable()
     {
         // The executable is named Tst_Application.bin (see CMakeLists.txt).
-        QCOMPARE(QtApplication::instance()->title(), u"Tst_application"_s);
-        QVERIFY(QtApplication::applicationDisplayName() != QtApplication::instance()->title());
+        const QString title = fromUtf16(Application::instance().title());
+        QCOMPARE(title, u"Tst_application"_s);
+        QVERIFY(QApplication::applicationDisplayName() != title);
     }
 
     void errorBoxText_data()
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter") << u"Ganzzahlüberlauf"_s << u"Ganzzahlüberlauf."_s;
-        QTest::newRow("digit") << u"Fehler 5"_s << u"Fehler 5."_s;
-        QTest::newRow("slash, just after the full stop") << u"a/b/"_s << u"a/b/."_s;
-        QTest::newRow("question mark") << u"Warum?"_s << u"Warum?."_s;
-        QTest::newRow("closing parenthesis") << u"(Fehler)"_s << u"(Fehler)"_s;
-        QTest::newRow("full stop itself") << u"Fehler."_s << u"Fehler."_s;
-        QTest::newRow("hyphen, just before the full stop") << u"Fehler -"_s << u"Fehler -"_s;
-        QTest::newRow("comma") << u"Fehler,"_s << u"Fehler,"_s;
-        QTest::newRow("exclamation mark") << u"Fehler!"_s << u"Fehler!"_s;
-        QTest::newRow("trailing blank") << u"Fehler "_s << u"Fehler "_s;
-        QTest::newRow("non-ASCII last") << u"Maß"_s << u"Maß."_s;
-        QTest::newRow("empty stays empty") << QString() << QString();
+        for (const ErrorTextRow &row : errorTextRows)
+            QTest::newRow(row.name) << fromUtf16(row.message) << fromUtf16(row.text);
     }
 
     void errorBoxText()
@@ -236,23 +245,23 @@ private slots:
     {
         QFETCH(Handler, handler);
         QFETCH(QString, text);
-        QtApplication *application = QtApplication::instance();
+        Application &application = Application::instance();
         int calls = 0;
         {
             ExpectedMessageBox box;
-            application->callGuarded([&] {
+            application.callGuarded([&] {
                 ++calls;
                 handler();
                 ++calls;
             });
             QVERIFY(box.wasShown());
             QCOMPARE(box.text(), text);
-            QCOMPARE(box.title(), application->title());
+            QCOMPARE(box.title(), fromUtf16(application.title()));
             QCOMPARE(box.icon(), QMessageBox::Critical);
             QCOMPARE(box.buttons(), QList { QMessageBox::Ok });
         }
         QCOMPARE(calls, 1);
-        application->callGuarded([&] { ++calls; });
+        application.callGuarded([&] { ++calls; });
         QCOMPARE(calls, 2);
     }
 
@@ -260,7 +269,7 @@ private slots:
     {
         // The watchdog fails this test if a box appears.
         int calls = 0;
-        QtApplication::instance()->callGuarded([&] { ++calls; });
+        Application::instance().callGuarded([&] { ++calls; });
         QCOMPARE(calls, 1);
     }
 
@@ -280,52 +289,52 @@ private slots:
         QCOMPARE(object.handled, 1);
     }
 
-    void bindClickRoutesTheSender()
+    void clickRoutesTheSender()
     {
-        m_form->show();
-        QTest::mouseClick(m_form->button2, Qt::LeftButton);
-        QTest::mouseClick(m_form->button1, Qt::LeftButton);
-        QCOMPARE(m_form->senders, (QList<QObject *> { m_form->button2, m_form->button1 }));
-        m_form->hide();
+        m_form->window()->show();
+        QTest::mouseClick(widgetOf(*m_form->button2), Qt::LeftButton);
+        QTest::mouseClick(widgetOf(*m_form->button1), Qt::LeftButton);
+        QCOMPARE(m_form->senders, (QList<Control *> { m_form->button2, m_form->button1 }));
+        m_form->window()->hide();
     }
 
     void boundHandlerErrorIsShownAndTheFormGoesOn()
     {
-        m_form->show();
+        m_form->window()->show();
         {
             ExpectedMessageBox box;
-            QTest::mouseClick(m_form->failing, Qt::LeftButton);
+            QTest::mouseClick(widgetOf(*m_form->failing), Qt::LeftButton);
             QVERIFY(box.wasShown());
             QCOMPARE(box.text(), u"Ganzzahlüberlauf."_s);
-            QCOMPARE(box.title(), QtApplication::instance()->title());
+            QCOMPARE(box.title(), fromUtf16(Application::instance().title()));
         }
-        QTest::mouseClick(m_form->button1, Qt::LeftButton);
-        QCOMPARE(m_form->senders, (QList<QObject *> { m_form->failing, m_form->button1 }));
-        m_form->hide();
+        QTest::mouseClick(widgetOf(*m_form->button1), Qt::LeftButton);
+        QCOMPARE(m_form->senders, (QList<Control *> { m_form->failing, m_form->button1 }));
+        m_form->window()->hide();
     }
 
     void firstFormIsTheMainWindow()
     {
         TestForm *another = nullptr;
-        QtApplication::instance()->createForm(another);
-        QCOMPARE(QtApplication::instance()->mainForm(), m_form);
+        Application::instance().createForm(another);
+        QCOMPARE(Application::instance().mainForm(), m_form);
         QVERIFY(another != m_form);
     }
 
     void runShowsTheMainWindowWithFocusOnTheFirstControl()
     {
         // A form that was never shown has no focus widget yet; earlier tests gave this one one.
-        if (QWidget *focused = m_form->focusWidget())
+        if (QWidget *focused = m_form->window()->focusWidget())
             focused->clearFocus();
-        QVERIFY(!m_form->focusWidget());
+        QVERIFY(!m_form->window()->focusWidget());
         bool checked = false;
-        QTimer::singleShot(0, m_form, [&] {
+        QTimer::singleShot(0, m_form->window(), [&] {
             checkStartState(checked);
             m_form->close();
         });
         QCOMPARE(runWithDeadline(), 0);
         QVERIFY(checked);
-        QVERIFY(!m_form->isVisible());
+        QVERIFY(!m_form->window()->isVisible());
     }
 
     void runEndsWhenTheMainWindowCloses_data()
@@ -333,26 +342,43 @@ private slots:
         QTest::addColumn<Handler>("closeMainWindow");
         QTest::newRow("close()") << Handler([this] { m_form->close(); });
         QTest::newRow("close request of the window system")
-            << Handler([this] { m_form->windowHandle()->close(); });
+            << Handler([this] { m_form->window()->windowHandle()->close(); });
     }
 
     void runEndsWhenTheMainWindowCloses()
     {
         QFETCH(Handler, closeMainWindow);
-        QTimer::singleShot(0, m_form, closeMainWindow);
+        QTimer::singleShot(0, m_form->window(), closeMainWindow);
         QCOMPARE(runWithDeadline(), 0);
-        QVERIFY(!m_form->isVisible());
+        QVERIFY(!m_form->window()->isVisible());
     }
 
     void refusedCloseKeepsRunning()
     {
         bool stillRunning = false;
-        m_form->refuseClose = true;
-        QTimer::singleShot(0, m_form, [&] {
+        m_form->closing.refuse = true;
+        QTimer::singleShot(0, m_form->window(), [&] {
             m_form->close();
-            QTimer::singleShot(0, m_form, [&] {
-                stillRunning = m_form->isVisible();
-                m_form->refuseClose = false;
+            QTimer::singleShot(0, m_form->window(), [&] {
+                stillRunning = m_form->window()->isVisible();
+                m_form->closing.refuse = false;
+                m_form->close();
+            });
+        });
+        QCOMPARE(runWithDeadline(), 0);
+        QVERIFY(stillRunning);
+    }
+
+    void closingAnotherFormKeepsRunning()
+    {
+        TestForm *another = nullptr;
+        Application::instance().createForm(another);
+        bool stillRunning = false;
+        QTimer::singleShot(0, m_form->window(), [&] {
+            another->window()->show();
+            another->close();
+            QTimer::singleShot(0, m_form->window(), [&] {
+                stillRunning = !another->window()->isVisible() && m_form->window()->isVisible();
                 m_form->close();
             });
         });
@@ -364,11 +390,11 @@ private slots:
     {
         bool shown = false;
         bool stillRunning = false;
-        QTimer::singleShot(0, m_form, [&] {
+        QTimer::singleShot(0, m_form->window(), [&] {
             ExpectedMessageBox box;
-            QtApplication::instance()->callGuarded([] { throw std::overflow_error("Überlauf"); });
+            Application::instance().callGuarded([] { throw std::overflow_error("Überlauf"); });
             shown = box.wasShown();
-            QTimer::singleShot(0, m_form, [&] {
+            QTimer::singleShot(0, m_form->window(), [&] {
                 stillRunning = true;
                 m_form->close();
             });
@@ -395,12 +421,13 @@ private slots:
 private:
     void checkStartState(bool &checked)
     {
-        QTRY_COMPARE(QApplication::activeWindow(), m_form);
-        QTRY_COMPARE(QApplication::focusWidget(), m_form->firstInTabOrder);
+        QTRY_COMPARE(QApplication::activeWindow(), m_form->window());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget *>(widgetOf(*m_form->firstInTabOrder)));
         // A focus that did not come from the mouse: a field selects its text on it.
-        QVERIFY(m_form->firstInTabOrder->lastFocusReason != Qt::MouseFocusReason);
-        QVERIFY(m_form->firstInTabOrder->lastFocusReason != Qt::NoFocusReason);
-        QCOMPARE(m_form->windowTitle(), u"Form1"_s);
+        QVERIFY(m_form->focusReasons.lastFocusReason != Qt::MouseFocusReason);
+        QVERIFY(m_form->focusReasons.lastFocusReason != Qt::NoFocusReason);
+        QCOMPARE(m_form->window()->windowTitle(), u"Form1"_s);
         checked = true;
     }
 
@@ -411,7 +438,7 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--lifecycle-probe") == 0)
         return lifecycleProbe(argc, argv);
-    QtApplication application(argc, argv);
+    Application application(argc, argv);
     TestApplication test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

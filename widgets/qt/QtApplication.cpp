@@ -1,7 +1,6 @@
 #include "widgets/qt/QtApplication.h"
 #include "widgets/qt/QtPeers.h"
 
-#include "widgets/ApplicationText.h"
 #include "widgets/qt/QtText.h"
 
 #include <QEvent>
@@ -9,9 +8,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
-#include <QWidget>
-
-#include <utility>
 
 namespace {
 
@@ -54,147 +50,81 @@ void QtApplication::installToolkitTranslation()
     setLayoutDirection(Qt::LeftToRight);
 }
 
-QtApplication::~QtApplication()
+std::u16string QtApplication::fileNameOf(const QString &path)
 {
-    while (!m_ownedForms.empty())
-        m_ownedForms.pop_back();
+    return toUtf16(path.mid(path.lastIndexOf(u'/') + 1));
 }
 
-void QtApplication::registerForm(QWidget *form)
+std::u16string QtApplication::lowerCase(std::u16string_view text)
 {
-    m_forms.push_back(form);
+    return toUtf16(QStringView(text).toString().toLower());
 }
 
-QWidget *QtApplication::mainForm() const
-{
-    return m_forms.empty() ? nullptr : m_forms.front();
-}
-
-int QtApplication::run()
-{
-    QWidget *form = mainForm();
-    if (!form)
-        return 0;
-    // What a taskbar shows for the program, where it shows the icon text.
-    form->setWindowIconText(title());
-    form->show();
-    // Without a window manager nothing else would activate the window; once it is active, Qt
-    // gives the focus to the first control in tab order.
-    form->activateWindow();
-    return exec();
-}
-
-QString QtApplication::title() const
-{
-    return titleFromExecutablePath(applicationFilePath());
-}
-
-QString QtApplication::titleFromExecutablePath(const QString &path)
-{
-    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    return fromUtf16(ApplicationText::titleFromFileName(utf16(name), [](std::u16string_view text) {
-        return toUtf16(QStringView(text).toString().toLower());
-    }));
-}
-
-void QtApplication::callGuarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        showCurrentException();
-    }
-}
-
-void QtApplication::showCurrentException()
-{
-    try {
-        throw;
-    } catch (const std::exception &error) {
-        showException(error);
-    } catch (...) {
-        showErrorBox(
-            fromUtf16(ApplicationText::errorBoxText(ApplicationText::unknownErrorMessage())));
-    }
-}
-
-void QtApplication::showException(const std::exception &error)
-{
-    showErrorBox(fromUtf16(ApplicationText::errorBoxText(ApplicationText::fromUtf8(error.what()))));
-}
-
-void QtApplication::showErrorBox(const QString &text)
-{
-    QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, activeWindow());
-    box.exec();
-}
-
-QtApplication *QtApplication::instance()
-{
-    auto *application = qobject_cast<QtApplication *>(QCoreApplication::instance());
-    if (!application)
-        qFatal("QtApplication::instance(): the running QApplication is no QtApplication");
-    return application;
-}
-
-// The last resort for errors that escape an event handler not called through callGuarded. Qt's
-// own frames between that handler and here are unwound without their cleanups (a throwing key
-// handler leaks some of Qt's bookkeeping), which is why form handlers are called through the
-// guard, before Qt is on the way.
+// Form handlers are called through the guard before Qt is on the way; this is the last resort
+// for any other handler. Qt's own frames between that handler and here are unwound without
+// their cleanups (a throwing key handler leaks some of Qt's bookkeeping).
 bool QtApplication::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        const bool handled = QApplication::notify(receiver, event);
-        if (event->type() == QEvent::Close && event->isAccepted() && receiver == mainForm())
-            exit(0);
-        return handled;
-    } catch (...) {
-        showCurrentException();
-    }
-    return false;
+    Application *application = Application::running();
+    if (application == nullptr)
+        return QApplication::notify(receiver, event);
+    bool handled = false;
+    application->callGuarded([&] {
+        handled = QApplication::notify(receiver, event);
+        if (event->type() == QEvent::Close && event->isAccepted()) {
+            if (const auto *form = qobject_cast<const QtForm *>(receiver))
+                application->formClosed(form->form());
+        }
+    });
+    return handled;
 }
 
-Application::Application(int &argc, char **argv, const ApplicationIdentity &identity)
-    : m_peer(std::make_unique<Peer>(argc, argv))
+void Application::startToolkit(int &argc, char **argv, const ApplicationIdentity &identity)
 {
+    m_peer.reset(new Peer(argc, argv));
     if (identity.id != nullptr && *identity.id != '\0')
         QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.id));
     // XPM data Qt reads itself: from a resource file it would first probe every image plugin
     // for it, at a cost in start-up time and memory.
     if (identity.icon != nullptr)
         QApplication::setWindowIcon(QPixmap(identity.icon));
-    setRunning(this);
 }
 
-Application::~Application()
+void Application::StopToolkit::operator()(Peer *peer) const
 {
-    while (!m_forms.empty())
-        m_forms.pop_back();
-    setRunning(nullptr);
+    delete peer;
 }
 
-void Application::adoptForm(std::unique_ptr<Form> form)
+int Application::runLoop(Form &mainForm)
 {
-    m_peer->application.registerForm(&form->peer().widget);
-    m_forms.push_back(std::move(form));
+    QtForm &window = mainForm.peer().widget;
+    // What a taskbar shows for the program, where it shows the icon text.
+    window.setWindowIconText(fromUtf16(title()));
+    window.show();
+    // Without a window manager nothing else would activate the window; once it is active, Qt
+    // gives the focus to the first control in tab order.
+    window.activateWindow();
+    return QApplication::exec();
 }
 
-int Application::run()
+void Application::quitLoop()
 {
-    return m_peer->application.run();
+    QApplication::exit(0);
 }
 
-std::u16string Application::title() const
+void Application::showStopBox(std::u16string_view caption, std::u16string_view text)
 {
-    return toUtf16(m_peer->application.title());
+    QMessageBox box(QMessageBox::Critical, fromUtf16(caption), fromUtf16(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
 }
 
-void Application::callGuarded(const std::function<void()> &handler)
+std::u16string Application::executableFileName() const
 {
-    m_peer->application.callGuarded(handler);
+    return QtApplication::fileNameOf(QCoreApplication::applicationFilePath());
 }
 
-Application::Peer &Application::peer() const
+std::u16string Application::lowerCase(std::u16string_view text)
 {
-    return *m_peer;
+    return QtApplication::lowerCase(text);
 }

@@ -29,16 +29,3 @@ QFont toQFont(const Font &font)
     qfont.setKerning(false);
     return qfont;
 }
-
-QWidget *widgetOf(const Control &control)
-{
-    if (const auto *field = dynamic_cast<const IntegerSpinField *>(&control))
-        return field->peer().widget;
-    if (const auto *button = dynamic_cast<const PushButton *>(&control))
-        return button->peer().widget;
-    if (const auto *label = dynamic_cast<const Label *>(&control))
-        return label->peer().widget;
-    if (const auto *form = dynamic_cast<const Form *>(&control))
-        return &form->peer().widget;
-    return nullptr;
-}

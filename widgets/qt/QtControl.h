@@ -11,6 +11,12 @@
 // What every control's widget shares: the Qt font for a layout's font, the name, place and
 // font a control's widget is given, and the widget behind a control of any kind.
 
+// Qt's control base: each kind's peer also holds its widget as its own class.
+struct Control::Peer
+{
+    QWidget *controlWidget;
+};
+
 QFont toQFont(const Font &font);
 
 template<typename Widget>
@@ -21,5 +27,3 @@ Widget *place(Widget *widget, const std::string &name, const Bounds &bounds, con
     widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
     return widget;
 }
-
-QWidget *widgetOf(const Control &control);

@@ -70,10 +70,11 @@ private:
 
 } // namespace
 
-QtForm::QtForm(QWidget *parent)
+QtForm::QtForm(Form &form, QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_form(form),
       m_scrollBox(new ScrollBox(this)),
       m_client(new ClientArea)
 {
@@ -90,6 +91,11 @@ QtForm::QtForm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(m_scrollBox);
+}
+
+Form &QtForm::form() const
+{
+    return m_form;
 }
 
 QWidget *QtForm::clientArea() const
@@ -134,7 +140,7 @@ void QtForm::fitClientToFrame()
     resize(m_outerSize - frame);
 }
 
-Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique<Peer>())
+Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this))
 {
     m_peer->widget.setObjectName(QString::fromStdString(this->name()));
 }
@@ -167,11 +173,15 @@ void Form::setFont(const Font &font)
     m_peer->widget.setFont(toQFont(font));
 }
 
-void Form::setTabOrder(std::initializer_list<Control *> order)
+void Form::applyTabOrder()
 {
+    // Qt moves the focus itself, along its chain of the window's widgets.
     QWidget *previous = nullptr;
-    for (Control *control : order) {
-        QWidget *widget = widgetOf(*control);
+    for (const Control *control : m_tabOrder) {
+        const Control::Peer *peer = control->controlPeer();
+        if (peer == nullptr)
+            continue;
+        QWidget *widget = peer->controlWidget;
         if (previous != nullptr)
             QWidget::setTabOrder(previous, widget);
         previous = widget;

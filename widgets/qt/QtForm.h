@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QWidget>
 
+class Form;
 class QScrollArea;
 
 // A top-level window whose controls sit at fixed pixel positions in its client area. When the
@@ -13,7 +14,10 @@ class QtForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit QtForm(QWidget *parent = nullptr);
+    explicit QtForm(Form &form, QWidget *parent = nullptr);
+
+    // The form this is the window of.
+    Form &form() const;
 
     // The parent of the form's controls; positions in it are client-area positions.
     QWidget *clientArea() const;
@@ -29,6 +33,7 @@ protected:
 private:
     void fitClientToFrame();
 
+    Form &m_form;
     QScrollArea *m_scrollBox;
     QWidget *m_client;
     QSize m_outerSize;

@@ -279,9 +279,9 @@ void QtIntegerSpinField::layoutArrowButtons()
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
                                    const Font &font)
     : Control(std::move(name)),
-      m_peer(
-          std::make_unique<Peer>(Peer { new QtIntegerSpinField(owner.peer().widget.clientArea()) }))
+      m_peer(std::make_unique<Peer>(new QtIntegerSpinField(owner.peer().widget.clientArea())))
 {
+    setControlPeer(*m_peer);
     place(m_peer->widget, this->name(), bounds, font);
     // What assistive technology calls the field: its role, as in its name ("Zahl a").
     m_peer->widget->setAccessibleName(QString::fromStdString(this->name()).replace(u'_', u' '));

@@ -63,9 +63,10 @@ void QtLabel::paintEvent(QPaintEvent * /*event*/)
 Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
     : Control(std::move(name)),
-      m_peer(std::make_unique<Peer>(
-          Peer { new QtLabel(fromUtf16(caption), owner.peer().widget.clientArea()) }))
+      m_peer(
+          std::make_unique<Peer>(new QtLabel(fromUtf16(caption), owner.peer().widget.clientArea())))
 {
+    setControlPeer(*m_peer);
     place(m_peer->widget, this->name(), designed, font);
     m_peer->widget->fitToText();
 }

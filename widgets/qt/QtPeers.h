@@ -23,21 +23,25 @@ struct Application::Peer
 
 struct Form::Peer
 {
+    explicit Peer(Form &form) : widget(form) { }
     QtForm widget;
 };
 
-struct Label::Peer
+struct Label::Peer : Control::Peer
 {
+    explicit Peer(QtLabel *label) : Control::Peer { label }, widget(label) { }
     QtLabel *widget;
 };
 
-struct PushButton::Peer
+struct PushButton::Peer : Control::Peer
 {
+    explicit Peer(QtPushButton *button) : Control::Peer { button }, widget(button) { }
     QtPushButton *widget;
 };
 
-struct IntegerSpinField::Peer
+struct IntegerSpinField::Peer : Control::Peer
 {
+    explicit Peer(QtIntegerSpinField *field) : Control::Peer { field }, widget(field) { }
     QtIntegerSpinField *widget;
 };
 

@@ -1,13 +1,11 @@
 #include "widgets/win32/Win32Application.h"
 #include "widgets/win32/Win32Peers.h"
 
-#include "widgets/ApplicationText.h"
 #include "widgets/win32/Win32Text.h"
 
 #include <commctrl.h>
 
 #include <cstdlib>
-#include <exception>
 
 // The taskbar button. Windows gives one to each visible unowned window, labelled with its
 // caption; the form's caption is "Form1", the button's label the application title. So the
@@ -20,33 +18,9 @@ namespace {
 
 constexpr wchar_t applicationClass[] = L"GgtApplication";
 
-std::u16string executableTitle()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length
-            = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const std::size_t slash = path.find_last_of(L"\\/");
-    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    return ApplicationText::titleFromFileName(fromWide(name), [](std::u16string_view text) {
-        std::wstring lower = toWide(text);
-        if (!lower.empty())
-            CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
-        return fromWide(lower);
-    });
-}
-
 HWND mainFormWindow()
 {
-    const Application *application = Win32::guardingApplication();
+    const Application *application = Application::running();
     const Form *form = application != nullptr ? application->mainForm() : nullptr;
     return form != nullptr ? form->peer().window : nullptr;
 }
@@ -79,7 +53,7 @@ LRESULT applicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (Win32::guardingApplication() == nullptr)
+    if (Application::running() == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     return Win32::guarded([&] { return applicationMessage(window, message, wParam, lParam); });
 }
@@ -94,7 +68,7 @@ Win32::OwnedIcon loadIcon(int metricX, int metricY)
 
 } // namespace
 
-Application::Peer::Peer() : title(executableTitle())
+Application::Peer::Peer(std::u16string_view title)
 {
     INITCOMMONCONTROLSEX controls {};
     controls.dwSize = sizeof controls;
@@ -121,34 +95,22 @@ Application::Peer::~Peer()
     DestroyWindow(window);
 }
 
-Application::Application(int & /*argc*/, char ** /*argv*/, const ApplicationIdentity & /*identity*/)
-    : m_peer(std::make_unique<Peer>())
+void Application::startToolkit(int & /*argc*/, char ** /*argv*/,
+                               const ApplicationIdentity & /*identity*/)
 {
     // The executable carries the icon as its resource and is known by its own path: neither
     // the command line nor the identity adds anything here.
-    setRunning(this);
-    Win32::setGuardingApplication(this);
+    m_peer.reset(new Peer(title()));
 }
 
-Application::~Application()
+void Application::StopToolkit::operator()(Peer *peer) const
 {
-    while (!m_forms.empty())
-        m_forms.pop_back();
-    Win32::setGuardingApplication(nullptr);
-    setRunning(nullptr);
+    delete peer;
 }
 
-void Application::adoptForm(std::unique_ptr<Form> form)
+int Application::runLoop(Form &mainForm)
 {
-    m_forms.push_back(std::move(form));
-}
-
-int Application::run()
-{
-    Form *form = mainForm();
-    if (form == nullptr)
-        return 0;
-    const HWND window = form->peer().window;
+    const HWND window = mainForm.peer().window;
     ShowWindow(m_peer->window, SW_SHOWNOACTIVATE);
     // Activation puts the focus into the first control in tab order.
     ShowWindow(window, SW_SHOWNORMAL);
@@ -162,30 +124,42 @@ int Application::run()
     return 0;
 }
 
-std::u16string Application::title() const
+void Application::quitLoop()
 {
-    return m_peer->title;
+    // The program leaves the taskbar with its main form.
+    ShowWindow(m_peer->window, SW_HIDE);
+    PostQuitMessage(0);
 }
 
-void Application::callGuarded(const std::function<void()> &handler)
+void Application::showStopBox(std::u16string_view caption, std::u16string_view text)
 {
-    std::u16string text;
-    try {
-        handler();
-        return;
-    } catch (const std::exception &error) {
-        text = ApplicationText::errorBoxText(ApplicationText::fromUtf8(error.what()));
-    } catch (...) {
-        text = ApplicationText::errorBoxText(ApplicationText::unknownErrorMessage());
-    }
-    // Shown outside the handler's catch, so that the box's own message loop runs with no
-    // exception pending.
     const Form *form = mainForm();
     const HWND owner = form != nullptr ? form->peer().window : nullptr;
-    MessageBoxW(owner, toWide(text).c_str(), toWide(m_peer->title).c_str(), MB_OK | MB_ICONSTOP);
+    MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(), MB_OK | MB_ICONSTOP);
 }
 
-Application::Peer &Application::peer() const
+std::u16string Application::executableFileName() const
 {
-    return *m_peer;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length
+            = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return fromWide(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
+std::u16string Application::lowerCase(std::u16string_view text)
+{
+    std::wstring lower = toWide(text);
+    if (!lower.empty())
+        CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    return fromWide(lower);
 }

@@ -13,8 +13,6 @@ namespace Win32 {
 
 namespace {
 
-Application *guarding = nullptr;
-
 using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
 
 // Windows 10 1607 and later; older systems and Wine's older releases lack it.
@@ -43,24 +41,15 @@ LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPA
 
 } // namespace
 
-void setGuardingApplication(Application *application)
-{
-    guarding = application;
-}
-
-Application *guardingApplication()
-{
-    return guarding;
-}
-
-LRESULT guarded(const std::function<LRESULT()> &handler)
+LRESULT guarded(FunctionRef<LRESULT()> handler)
 {
     // Without an application there is no guard, and none of the handlers run then: windows
     // are only destroyed after it has gone.
-    if (guarding == nullptr)
+    Application *application = Application::running();
+    if (application == nullptr)
         return handler();
     LRESULT result = 0;
-    guarding->callGuarded([&] { result = handler(); });
+    application->callGuarded([&] { result = handler(); });
     return result;
 }
 
@@ -117,17 +106,6 @@ KeyNavigation::Key navigationKey(WPARAM virtualKey)
     }
 }
 
-ControlWindow::ControlWindow(Form::Peer &owner, const Bounds &bounds, const Font &designedFont)
-    : form(owner), designed(bounds), face(designedFont.face), fontHeight(designedFont.height)
-{ }
-
-ControlWindow::~ControlWindow()
-{
-    form.forget(*this);
-    if (window != nullptr)
-        DestroyWindow(window);
-}
-
 void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor)
 {
     WNDCLASSEXW windowClass {};
@@ -143,7 +121,26 @@ void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor)
         std::abort();
 }
 
-void ControlWindow::attach(HWND created)
+void subclass(ControlWindow &control, SubclassHandler handler)
+{
+    SetWindowSubclass(control.window, subclassProcedure, reinterpret_cast<UINT_PTR>(handler),
+                      reinterpret_cast<DWORD_PTR>(&control));
+}
+
+} // namespace Win32
+
+Control::Peer::Peer(Form::Peer &owner, const Bounds &bounds, const Font &designedFont)
+    : form(owner), designed(bounds), face(designedFont.face), fontHeight(designedFont.height)
+{ }
+
+Control::Peer::~Peer()
+{
+    form.forget(*this);
+    if (window != nullptr)
+        DestroyWindow(window);
+}
+
+void Control::Peer::attach(HWND created)
 {
     if (created == nullptr) {
         // Only a system out of resources fails to make a child window; nothing could be shown.
@@ -153,17 +150,17 @@ void ControlWindow::attach(HWND created)
     form.adopt(*this);
 }
 
-void ControlWindow::layout(int dpi)
+void Control::Peer::layout(int dpi)
 {
     // The window lets go of the old font before it is deleted.
-    OwnedFont made = createFont(face, fontHeight, dpi);
+    Win32::OwnedFont made = Win32::createFont(face, fontHeight, dpi);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), FALSE);
     font = std::move(made);
-    place({ scaled(designed.left, dpi), scaled(designed.top, dpi), scaled(designed.width, dpi),
-            scaled(designed.height, dpi) });
+    place({ Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
+            Win32::scaled(designed.width, dpi), Win32::scaled(designed.height, dpi) });
 }
 
-void ControlWindow::place(const Bounds &pixels)
+void Control::Peer::place(const Bounds &pixels)
 {
     m_placed = pixels;
     SetWindowPos(window, nullptr, pixels.left - form.scroll.x, pixels.top - form.scroll.y,
@@ -171,21 +168,13 @@ void ControlWindow::place(const Bounds &pixels)
     InvalidateRect(window, nullptr, TRUE);
 }
 
-bool ControlWindow::notified(WORD /*notification*/)
+bool Control::Peer::notified(WORD /*notification*/)
 {
     return false;
 }
 
-RECT ControlWindow::extent() const
+RECT Control::Peer::extent() const
 {
     return { m_placed.left, m_placed.top, m_placed.left + m_placed.width,
              m_placed.top + m_placed.height };
 }
-
-void subclass(ControlWindow &control, SubclassHandler handler)
-{
-    SetWindowSubclass(control.window, subclassProcedure, reinterpret_cast<UINT_PTR>(handler),
-                      reinterpret_cast<DWORD_PTR>(&control));
-}
-
-} // namespace Win32

@@ -2,12 +2,12 @@
 
 #include "widgets/Application.h"
 #include "widgets/Form.h"
+#include "widgets/FunctionRef.h"
 #include "widgets/KeyNavigation.h"
 
 #include "widgets/win32/Win32Api.h"
 #include "widgets/win32/Win32Handles.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +15,9 @@ namespace Win32 {
 
 // Calls handler through the running application's guard. No C++ exception may leave a window
 // procedure: the system's frames between it and the message loop cannot be unwound. Every
-// window procedure here hands its whole work to this.
-LRESULT guarded(const std::function<LRESULT()> &handler);
-// The application guarded() calls through; nullptr before and after it runs.
-void setGuardingApplication(Application *application);
-Application *guardingApplication();
+// window procedure here hands its whole work to this; taking it costs no allocation, which
+// could throw before the guard is there.
+LRESULT guarded(FunctionRef<LRESULT()> handler);
 
 // The pixels per inch the window is shown at; 96 where the system cannot tell.
 int dpiOf(HWND window);
@@ -35,14 +33,16 @@ void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor);
 KeyNavigation::Modifiers heldModifiers();
 KeyNavigation::Key navigationKey(WPARAM virtualKey);
 
-// What a form knows of each control on it: its window, its designed place and its font.
-class ControlWindow
+} // namespace Win32
+
+// Win32's control base, what a form knows of each control on it: its window, its designed
+// place and its font.
+struct Control::Peer
 {
-public:
-    ControlWindow(Form::Peer &form, const Bounds &designed, const Font &font);
-    ControlWindow(const ControlWindow &) = delete;
-    ControlWindow &operator=(const ControlWindow &) = delete;
-    virtual ~ControlWindow();
+    Peer(Form::Peer &form, const Bounds &designed, const Font &font);
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+    virtual ~Peer();
 
     // Makes the font for dpi and places the window, scrolled by the form's scroll position.
     virtual void layout(int dpi);
@@ -57,7 +57,7 @@ public:
     Bounds designed;
     std::u16string face;
     int fontHeight = 0;
-    OwnedFont font;
+    Win32::OwnedFont font;
 
 protected:
     void place(const Bounds &pixels);
@@ -67,6 +67,10 @@ protected:
 private:
     Bounds m_placed;
 };
+
+namespace Win32 {
+
+using ControlWindow = Control::Peer;
 
 // The window procedure a control window is subclassed with: comctl32 passes the control.
 using SubclassHandler

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -33,7 +34,7 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 HWND applicationWindow()
 {
-    Application *application = Win32::guardingApplication();
+    Application *application = Application::running();
     return application != nullptr ? application->peer().window : nullptr;
 }
 
@@ -51,7 +52,7 @@ Form::Peer::Peer(Form &form) : owner(form)
     if (window == nullptr)
         std::abort();
     dpi = Win32::dpiOf(window);
-    if (Application *application = Win32::guardingApplication()) {
+    if (Application *application = Application::running()) {
         const Application::Peer &app = application->peer();
         if (app.bigIcon != nullptr)
             SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon.get()));
@@ -70,7 +71,7 @@ Form::Peer::~Peer()
 
 bool Form::Peer::isMainForm() const
 {
-    const Application *application = Win32::guardingApplication();
+    const Application *application = Application::running();
     return application != nullptr && application->mainForm() == &owner;
 }
 
@@ -84,7 +85,7 @@ void Form::Peer::adopt(Win32::ControlWindow &control)
 void Form::Peer::forget(Win32::ControlWindow &control)
 {
     std::erase(controls, &control);
-    std::erase(tabOrder, control.window);
+    owner.forgetInTabOrder(control);
     if (lastFocus == control.window)
         lastFocus = nullptr;
 }
@@ -232,28 +233,34 @@ void Form::Peer::ensureVisible(HWND control)
         scrollTo(scroll.x + dx, scroll.y + dy);
 }
 
+std::vector<HWND> Form::Peer::tabOrderWindows() const
+{
+    std::vector<HWND> windows;
+    for (const Control *control : owner.tabOrder()) {
+        if (const Control::Peer *peer = control->controlPeer())
+            windows.push_back(peer->window);
+    }
+    return windows;
+}
+
 bool Form::Peer::moveFocus(KeyNavigation::Action direction)
 {
+    const std::vector<HWND> tabOrder = tabOrderWindows();
     if (tabOrder.empty())
         return false;
     const HWND focus = GetFocus();
     const auto found = std::find_if(tabOrder.begin(), tabOrder.end(), [focus](HWND control) {
         return control == focus || IsChild(control, focus);
     });
-    std::size_t index = 0;
-    if (found != tabOrder.end()) {
-        index = static_cast<std::size_t>(found - tabOrder.begin());
-    } else if (direction == KeyNavigation::Action::FocusNext) {
-        index = tabOrder.size() - 1;
-    }
-    for (std::size_t tried = 0; tried < tabOrder.size(); ++tried) {
-        index = KeyNavigation::nextInTabOrder(index, tabOrder.size(), direction);
-        const HWND next = tabOrder[index];
-        if (IsWindowVisible(next) && IsWindowEnabled(next)) {
-            SetFocus(next);
-            return true;
-        }
-    }
+    std::optional<std::size_t> current;
+    if (found != tabOrder.end())
+        current = static_cast<std::size_t>(found - tabOrder.begin());
+    const auto target = KeyNavigation::focusTarget(
+        current, tabOrder.size(), direction, [&tabOrder](std::size_t index) {
+            return IsWindowVisible(tabOrder[index]) && IsWindowEnabled(tabOrder[index]);
+        });
+    if (target)
+        SetFocus(tabOrder[*target]);
     return true;
 }
 
@@ -267,7 +274,7 @@ void Form::Peer::focusFirst()
         SetFocus(lastFocus);
         return;
     }
-    for (HWND control : tabOrder) {
+    for (HWND control : tabOrderWindows()) {
         if (usable(control)) {
             SetFocus(control);
             return;
@@ -409,11 +416,8 @@ LRESULT Form::Peer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // form ends the application's run().
         rememberFocus();
         ShowWindow(window, SW_HIDE);
-        if (isMainForm()) {
-            if (const HWND application = applicationWindow())
-                ShowWindow(application, SW_HIDE);
-            PostQuitMessage(0);
-        }
+        if (Application *application = Application::running())
+            application->formClosed(owner);
         return 0;
     case WM_DPICHANGED: {
         applyDpi(HIWORD(wParam));
@@ -459,17 +463,9 @@ void Form::setFont(const Font &font)
     m_peer->applyDpi(m_peer->dpi);
 }
 
-void Form::setTabOrder(std::initializer_list<Control *> order)
+void Form::applyTabOrder()
 {
-    m_peer->tabOrder.clear();
-    for (const Control *control : order) {
-        if (const auto *field = dynamic_cast<const IntegerSpinField *>(control))
-            m_peer->tabOrder.push_back(field->peer().window);
-        else if (const auto *button = dynamic_cast<const PushButton *>(control))
-            m_peer->tabOrder.push_back(button->peer().window);
-        else if (const auto *label = dynamic_cast<const Label *>(control))
-            m_peer->tabOrder.push_back(label->peer().window);
-    }
+    // The peer moves the focus itself, by tabOrder() as it is then.
 }
 
 void Form::close()

@@ -31,7 +31,6 @@ struct Form::Peer
     Bounds outer;
     bool hasBounds = false;
     std::vector<Win32::ControlWindow *> controls;
-    std::vector<HWND> tabOrder;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
     // How far the client area is scrolled.
@@ -48,6 +47,8 @@ struct Form::Peer
     void updateScrollBars();
     void scrollTo(int x, int y);
     void ensureVisible(HWND control);
+    // The windows of the form's tab order, in that order.
+    std::vector<HWND> tabOrderWindows() const;
     // Moves the focus through the tab order; returns false when the order is empty.
     bool moveFocus(KeyNavigation::Action direction);
     void focusFirst();

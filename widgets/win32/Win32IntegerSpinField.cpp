@@ -217,7 +217,7 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
 } // namespace
 
 IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont)
-    : ControlWindow(owner.peer(), bounds, textFont)
+    : Win32::ControlWindow(owner.peer(), bounds, textFont)
 {
     Win32::registerWindowClass(arrowClass, arrowProcedure, Win32::Cursor::Arrow);
     // The arrows lie over the edit box's right edge as its siblings, above it, and it leaves
@@ -256,7 +256,7 @@ IntegerSpinField::Peer::~Peer()
 
 void IntegerSpinField::Peer::layout(int dpi)
 {
-    ControlWindow::layout(dpi);
+    Win32::ControlWindow::layout(dpi);
     layoutArrows();
 }
 
@@ -312,7 +312,9 @@ void IntegerSpinField::Peer::step(int direction)
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
                                    const Font &font)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, bounds, font))
-{ }
+{
+    setControlPeer(*m_peer);
+}
 
 IntegerSpinField::~IntegerSpinField() = default;
 

@@ -4,7 +4,7 @@
 #include "widgets/win32/Win32Text.h"
 
 Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::u16string_view text)
-    : ControlWindow(owner.peer(), bounds, textFont), caption(text)
+    : Win32::ControlWindow(owner.peer(), bounds, textFont), caption(text)
 {
     // One line, drawn as it is: no word wrap, no "&" taken for an accelerator mark.
     attach(CreateWindowExW(0, L"STATIC", toWide(caption).c_str(),
@@ -14,7 +14,7 @@ Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::
 
 void Label::Peer::layout(int dpi)
 {
-    ControlWindow::layout(dpi);
+    Win32::ControlWindow::layout(dpi);
     // The label's size is its text's: the advance width of the line and the font's height.
     SIZE size {};
     TEXTMETRICW metrics {};
@@ -32,7 +32,9 @@ void Label::Peer::layout(int dpi)
 Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, designed, font, caption))
-{ }
+{
+    setControlPeer(*m_peer);
+}
 
 Label::~Label() = default;
 

@@ -56,7 +56,7 @@ std::wstring withoutAccelerators(std::u16string_view caption)
 
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
-    : ControlWindow(ownerForm.peer(), bounds, textFont), button(owner)
+    : Win32::ControlWindow(ownerForm.peer(), bounds, textFont), button(owner)
 {
     // Never a default button: there is none on the form.
     attach(CreateWindowExW(0, L"BUTTON", withoutAccelerators(caption).c_str(),
@@ -77,7 +77,9 @@ bool PushButton::Peer::notified(WORD notification)
 PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, owner, bounds, font, caption))
-{ }
+{
+    setControlPeer(*m_peer);
+}
 
 PushButton::~PushButton() = default;
 

@@ -15,12 +15,40 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace Win32Input;
+
+namespace {
+
+// Allocations made while counting, for what must not allocate.
+bool countingAllocations = false;
+int allocations = 0;
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (countingAllocations)
+        ++allocations;
+    if (void *memory = std::malloc(size != 0 ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t /*size*/) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -793,9 +821,24 @@ TEST_P(ErrorBox, ErrorInAHandlerShowsAModalStopBoxAndTheProgramRunsOn)
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, ErrorBox, testing::ValuesIn(errorRows), RowName());
 
+// Whatever a window procedure allocates before its guard could throw where nothing catches
+// it. These messages are the procedures' own and call nothing else that allocates.
+TEST_F(Win32Widgets, WindowProceduresAllocateNothingOnTheWayToTheirGuard)
+{
+    allocations = 0;
+    countingAllocations = true;
+    const LRESULT font = SendMessageW(window(), WM_GETFONT, 0, 0);
+    SendMessageW(button1(), WM_CHAR, L'\t', 0);
+    SendMessageW(application.peer().window, WM_NULL, 0, 0);
+    countingAllocations = false;
+    EXPECT_NE(font, 0) << "the form's procedure answered";
+    EXPECT_EQ(allocations, 0);
+}
+
 TEST_F(Win32Widgets, TitleIsTheExecutablesNameByTheRule)
 {
-    // Win32Widgets_Test.exe, its path read from the running executable.
+    // Win32Widgets_TEST.exe, its path read from the running executable: its last letter is a
+    // capital too.
     EXPECT_EQ(application.title(), u"Win32widgets_test");
 }
 
@@ -892,5 +935,33 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, Closing, testing::ValuesIn(closeRows), RowName());
+
+TEST_F(Win32Widgets, ClosingAnotherFormKeepsRunning)
+{
+    TestForm *another = nullptr;
+    application.createForm(another);
+    bool mainClosedByTheTest = false;
+    bool anotherShownAfterClose = true;
+    duringRun = [&] {
+        ShowWindow(another->peer().window, SW_SHOWNOACTIVATE);
+        another->close();
+        anotherShownAfterClose = IsWindowVisible(another->peer().window) != FALSE;
+        // Still running: the run ends only now, with the main form.
+        duringRun = [&] {
+            mainClosedByTheTest = true;
+            form->close();
+        };
+        ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
+    };
+    ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
+    runEndedByTheTest = false;
+    const UINT_PTR patience = SetTimer(nullptr, 0, patienceMs, endRun);
+    EXPECT_EQ(application.run(), 0);
+    KillTimer(nullptr, patience);
+    EXPECT_FALSE(anotherShownAfterClose);
+    EXPECT_TRUE(mainClosedByTheTest) << "closing a form that is not the main one ended the run";
+    EXPECT_FALSE(runEndedByTheTest);
+    EXPECT_FALSE(IsWindowVisible(window()));
+}
 
 } // namespace
