@@ -37,6 +37,9 @@ public:
     virtual ~Control();
 
     const std::string &name() const;
+    // What assistive technology calls the control: its name, with spaces for underscores
+    // ("Zahl_a" is "Zahl a").
+    std::u16string accessibleName() const;
 
     // The control's toolkit part; nullptr for a form, whose window is Form::peer().
     Peer *controlPeer() const;

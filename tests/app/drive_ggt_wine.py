@@ -2,13 +2,14 @@
 """Drives the real ggt.exe under Wine in a real X server with a window manager, as a user would.
 
 Usage (as CTest runs it): with-xserver --wm /usr/bin/python3 drive_ggt_wine.py WINEPREFIX
-PATH/TO/ggt.exe PATH/TO/window_probe.exe. GGT_E2E_TIMEOUT sets the seconds each wait may take
+PATH/TO/ggt.exe PATH/TO/window_probe.exe PATH/TO/accessibility_probe.exe. GGT_E2E_TIMEOUT sets the seconds each wait may take
 (default 10).
 
 The run works in a copy of the given prefix, with its own Wine server, so that the pixel density
 it sets and the windows it opens meet no other test. It drives the window with drive_ggt's
 helpers and cases, and asks window_probe for what only Windows knows: Wine's X window is the
 client area alone, the outer frame and the controls inside it are Windows' own.
+accessibility_probe reads the window as a screen reader does, through Active Accessibility.
 
 Wine does some things its own way, and the checks allow for it:
 - The window manager frames the client area; Windows' frame (471x372 at 192,116) is the probe's.
@@ -30,14 +31,16 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drive_ggt as ui  # noqa: E402
 
-# The program and the probe, as use() sets them.
+# The program and the probes, as use() sets them.
 PROBE_EXE = None
+ACCESSIBILITY_PROBE_EXE = None
 
 
-def use(ggt_exe, probe_exe):
-    global PROBE_EXE
+def use(ggt_exe, probe_exe, accessibility_probe_exe=None):
+    global PROBE_EXE, ACCESSIBILITY_PROBE_EXE
     ui.GGT = ["wine", ggt_exe]
     PROBE_EXE = probe_exe
+    ACCESSIBILITY_PROBE_EXE = accessibility_probe_exe
 
 OUTER_96 = (192, 116, 471, 372)
 # At 192 dpi the window keeps its place and doubles its size.
@@ -58,6 +61,54 @@ TEXT_TOLERANCE = 0.05
 
 def probe(*arguments):
     return ui.run("wine", PROBE_EXE, *arguments)
+
+
+# Active Accessibility's roles, by number.
+ROLE_TEXT, ROLE_PUSH_BUTTON = 0x2A, 0x2B
+# What a screen reader reads of each control: its role and name, the fields' text as their
+# value. The labels are the system's static text objects, named by their text.
+ACCESSIBLE_CONTROLS = sorted(
+    [(ROLE_TEXT, name) for name in ("Zahl a", "Zahl b", "Ergebnis")]
+    + [(ROLE_PUSH_BUTTON, caption) for caption in ("Berechnen", "Schließen")]
+    + [(ROLE_PUSH_BUTTON, arrow) for arrow in ("Aufwärts", "Abwärts") for _ in range(3)])
+ACCESSIBLE_LABELS = sorted(["größter gemeinsamer Teiler von:", "und"])
+
+
+def accessible_windows(caption):
+    """Per visible top-level window with the caption, its objects as a screen reader reads
+    them: (depth, role, state, name, value), role and state None where the system gives none."""
+    found = []
+    for line in ui.run("wine", ACCESSIBILITY_PROBE_EXE, "objects", caption).splitlines():
+        if line == "window":
+            found.append([])
+            continue
+        described, _, value = line.partition("\t")
+        depth = (len(described) - len(described.lstrip())) // 2
+        _, role, state, name = described.lstrip().split(" ", 3)
+        number = lambda text: None if text == "-" else int(text, 16)
+        found[-1].append((depth, number(role), number(state), name, value))
+    return found
+
+
+def check_accessible(values, focused):
+    """Form1's controls as a screen reader reads them, the fields' values and the focused
+    control as given."""
+    forms = accessible_windows("Form1")
+    ui.expect("windows captioned Form1 a screen reader finds", len(forms), 1)
+    children = [found for found in forms[0] if found[0] == 1]
+    controls = sorted((role, name) for _, role, _, name, _ in children
+                      if role in (ROLE_TEXT, ROLE_PUSH_BUTTON))
+    ui.expect("the controls a screen reader finds (role, name)", controls, ACCESSIBLE_CONTROLS)
+    labels = sorted(name for _, role, _, name, _ in children
+                    if role not in (ROLE_TEXT, ROLE_PUSH_BUTTON))
+    ui.expect("the labels a screen reader finds", labels, ACCESSIBLE_LABELS)
+    fields = {name: value for _, role, _, name, value in children if role == ROLE_TEXT}
+    ui.expect("the fields' values a screen reader reads", fields, values)
+    ui.expect("the control a screen reader reads as focused",
+              [name for _, _, state, name, _ in children if state & STATE_FOCUSED], [focused])
+
+
+STATE_FOCUSED = 0x4
 
 
 def windows(caption):
@@ -252,6 +303,10 @@ def check_error_box(_box):
     ui.expect("the error box's text", texts, [ui.OVERFLOW_TEXT])
     buttons = [text for kind, _, text in box["children"] if kind == "Button"]
     ui.expect("the error box's buttons", buttons, ["OK"])
+    # The system's own box, read as the system reads it: its text and its button.
+    read = [{name for _, _, _, name, _ in objects} for objects in accessible_windows("ggt")]
+    ui.expect("error boxes a screen reader reads with the text and OK",
+              sum(1 for names in read if {ui.OVERFLOW_TEXT, "OK"} <= names), 1)
     ui.expect("Form1 taking input while its box is open", form_window()["enabled"], False)
 
 
@@ -276,8 +331,12 @@ def calculate_and_close():
         found = controls(form)
         check_layout_at_96(found)
         text_96 = drawn_text_sizes(window, found, 1)
+        check_accessible({"Zahl a": "0", "Zahl b": "0", "Ergebnis": "0"}, "Zahl a")
 
         ui.calculate_typed_at_start(program.form)
+        a, b, result = ui.CALCULATIONS[0]
+        # Reading Zahl_a last has left the focus there.
+        check_accessible({"Zahl a": a, "Zahl b": b, "Ergebnis": result}, "Zahl a")
         ui.calculate_the_overflow(program.form, program.error_box, check_error_box)
         ui.expect("Form1 taking input after its box has closed", form_window()["enabled"], True)
         ui.calculate_the_rest(program.form)
@@ -327,8 +386,8 @@ def private_prefix(source):
 
 
 def main():
-    source_prefix, ggt_exe, probe_exe = sys.argv[1:4]
-    use(ggt_exe, probe_exe)
+    source_prefix, ggt_exe, probe_exe, accessibility_probe_exe = sys.argv[1:5]
+    use(ggt_exe, probe_exe, accessibility_probe_exe)
     try:
         with private_prefix(source_prefix):
             layout_96, text_96 = calculate_and_close()

@@ -59,6 +59,9 @@ protected:
     }
 };
 
+enum WriteWay { UpKey, DownKey, UpArrowClick, SetValue };
+enum FocusWay { LabelShortcut, ArrowAfterAClickOnText };
+
 QPoint outside(const QWidget *widget)
 {
     return { widget->width() + 20, widget->height() + 20 };
@@ -79,6 +82,8 @@ private slots:
     void inputMethodCommitIsFiltered();
     void commandsKeepWorking();
     void noLengthLimit();
+    void typingGoesOnAfterAWrittenText_data();
+    void typingGoesOnAfterAWrittenText();
     void arrowButtonsSitInsideTheRightEdge();
     void arrowPressFocusesAndReleaseSteps_data();
     void arrowPressFocusesAndReleaseSteps();
@@ -89,7 +94,8 @@ private slots:
     void heldArrowWaitsWhileThePointerIsOff();
     void focusSelection_data();
     void focusSelection();
-    void labelShortcutSelects();
+    void focusFromKeysAndMouse_data();
+    void focusFromKeysAndMouse();
     void selectedAtWindowStart();
     void contextMenuKeepsTheSelection();
 
@@ -194,6 +200,44 @@ void tst_QtIntegerSpinField::noLengthLimit()
     QTest::keyClicks(m_field, "1");
     QCOMPARE(m_field->text().size(), 100'001);
     QCOMPARE(m_field->value(), 0);
+}
+
+void tst_QtIntegerSpinField::typingGoesOnAfterAWrittenText_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("typedAfter");
+
+    QTest::newRow("after the up key's step") << int(UpKey) << "139";
+    QTest::newRow("after the down key's step") << int(DownKey) << "119";
+    QTest::newRow("after an arrow's step") << int(UpArrowClick) << "139";
+    QTest::newRow("after a written value") << int(SetValue) << "-409";
+}
+
+void tst_QtIntegerSpinField::typingGoesOnAfterAWrittenText()
+{
+    QFETCH(int, way);
+    QFETCH(QString, typedAfter);
+
+    pasteOver(QStringLiteral("12"));
+    QTest::keyClick(m_field, Qt::Key_Home);
+    switch (way) {
+    case UpKey:
+        QTest::keyClick(m_field, Qt::Key_Up);
+        break;
+    case DownKey:
+        QTest::keyClick(m_field, Qt::Key_Down);
+        break;
+    case UpArrowClick:
+        QTest::mouseClick(m_field->upButton(), Qt::LeftButton);
+        break;
+    default:
+        m_field->setValue(-40);
+        break;
+    }
+    QVERIFY(!m_field->hasSelectedText());
+    QCOMPARE(m_field->cursorPosition(), m_field->text().size());
+    QTest::keyClick(m_field, Qt::Key_9);
+    QCOMPARE(m_field->text(), typedAfter);
 }
 
 void tst_QtIntegerSpinField::arrowButtonsSitInsideTheRightEdge()
@@ -436,15 +480,37 @@ void tst_QtIntegerSpinField::focusSelection()
     QCOMPARE(m_field->selectedText(), selected ? QStringLiteral("123") : QString());
 }
 
-void tst_QtIntegerSpinField::labelShortcutSelects()
+void tst_QtIntegerSpinField::focusFromKeysAndMouse_data()
 {
-    // The program's window has no label shortcut; the other ways of the focus coming are rows
-    // of the shared table (tests/widgets/rows), replayed on that window.
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("selected");
+
+    // The program's window has no label shortcut; the other ways of the focus coming from the
+    // keyboard or a click are rows of the shared table (tests/widgets/rows), on that window.
+    QTest::newRow("label shortcut") << int(LabelShortcut) << true;
+    // The press on the text is over once handled: a later focus from an arrow selects again.
+    QTest::newRow("arrow press after a click on the text") << int(ArrowAfterAClickOnText) << true;
+}
+
+void tst_QtIntegerSpinField::focusFromKeysAndMouse()
+{
+    QFETCH(int, way);
+    QFETCH(bool, selected);
+
     pasteOver(QStringLiteral("123"));
     m_window->other->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+    if (way == LabelShortcut) {
+        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+    } else {
+        QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));
+        QVERIFY(!m_field->hasSelectedText());
+        m_window->other->setFocus(Qt::OtherFocusReason);
+        // Released off the arrow, so that no step rewrites the text.
+        QTest::mousePress(m_field->upButton(), Qt::LeftButton);
+        QTest::mouseRelease(m_field->upButton(), Qt::LeftButton, {}, outside(m_field->upButton()));
+    }
     QVERIFY(m_field->hasFocus());
-    QCOMPARE(m_field->selectedText(), QStringLiteral("123"));
+    QCOMPARE(m_field->selectedText(), selected ? QStringLiteral("123") : QString());
 }
 
 void tst_QtIntegerSpinField::selectedAtWindowStart()

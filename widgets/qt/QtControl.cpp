@@ -8,13 +8,18 @@
 namespace {
 
 // A face the system lacks may be carried by the program, as a resource :/fonts/<face>.ttf in
-// lower case. Asking for the family costs little: the font database is read at the first text
-// drawn anyway.
+// lower case. The font database is read at the first text drawn anyway; but each question for
+// a family runs fontconfig's substitution anew (over a million instructions), so each face is
+// asked for once, not once for each control in it.
 void ensureFace(const QString &face)
 {
+    static QStringList ensured;
+    if (ensured.contains(face))
+        return;
     if (!QFontDatabase::hasFamily(face))
         QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + face.toLower()
                                           + QStringLiteral(".ttf"));
+    ensured.append(face);
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 #include "widgets/qt/QtControl.h"
 #include "widgets/qt/QtPeers.h"
 
-#include "widgets/Beep.h"
-#include "widgets/FieldText.h"
 #include "widgets/qt/QtAccessibility.h"
 #include "widgets/qt/QtText.h"
 
@@ -46,24 +44,57 @@ QtIntegerSpinField::QtIntegerSpinField(QWidget *parent)
     m_repeatTimer->setObjectName(QStringLiteral("repeatTimer"));
     // A precise timer never fires early, so a held arrow waits its full delay.
     m_repeatTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_repeatTimer, &QTimer::timeout, this, &QtIntegerSpinField::repeatStep);
+    connect(m_repeatTimer, &QTimer::timeout, this, [this] { m_repeat.timerFired(); });
 
     setValue(0);
 }
 
-std::int32_t QtIntegerSpinField::value() const
+std::u16string QtIntegerSpinField::readText() const
 {
-    return FieldText::parseValue(utf16(text())).value_or(0);
+    return std::u16string(utf16(text()));
 }
 
-void QtIntegerSpinField::setValue(std::int32_t value)
+void QtIntegerSpinField::writeText(std::u16string_view text)
 {
-    setText(fromUtf16(FieldText::formatValue(value)));
+    // Setting the text leaves the cursor after it and deselects.
+    setText(fromUtf16(text));
 }
 
-void QtIntegerSpinField::step(int direction)
+void QtIntegerSpinField::selectAllText()
 {
-    setValue(FieldText::stepValue(value(), direction));
+    selectAll();
+}
+
+char16_t QtIntegerSpinField::decimalSeparator() const
+{
+    const QString separator = QLocale().decimalPoint();
+    return separator.size() == 1 ? separator.front().unicode() : 0;
+}
+
+void QtIntegerSpinField::focusField()
+{
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void QtIntegerSpinField::stepField(int direction)
+{
+    step(direction);
+}
+
+void QtIntegerSpinField::startRepeatTimer(int intervalMs)
+{
+    m_repeatTimer->start(intervalMs);
+}
+
+void QtIntegerSpinField::stopRepeatTimer()
+{
+    m_repeatTimer->stop();
+}
+
+void QtIntegerSpinField::showArrowPushed(int /*direction*/, bool /*pushed*/)
+{
+    // The tool button shows itself down while pressed with the pointer over it.
 }
 
 QToolButton *QtIntegerSpinField::upButton() const
@@ -82,72 +113,59 @@ QToolButton *QtIntegerSpinField::createArrowButton(Qt::ArrowType arrow, const QS
     auto *button = new QToolButton(this);
     button->setObjectName(name);
     button->setArrowType(arrow);
-    button->setAccessibleName(direction > 0 ? QStringLiteral("Aufwärts")
-                                            : QStringLiteral("Abwärts"));
+    button->setAccessibleName(
+        fromUtf16(direction > 0 ? IntegerSpinField::UpArrowName : IntegerSpinField::DownArrowName));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::ArrowCursor);
     button->setIconSize(QSize(7, 4));
     button->installEventFilter(this);
-    // The button reports a click only for a release with the pointer still over it. That
-    // release steps also after repeats: the step belongs to the release, and the repeats are
-    // extra steps for holding the button, so a held press gives one step more than it
-    // repeated, like a short one gives exactly one.
-    connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
     return button;
 }
 
 bool QtIntegerSpinField::eventFilter(QObject *watched, QEvent *event)
 {
     auto *button = qobject_cast<QToolButton *>(watched);
-    if (button == nullptr || (button != m_upButton && button != m_downButton))
-        return QLineEdit::eventFilter(watched, event);
-
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        // The application hands the focus to the field, as a mouse focus, before the press
-        // reaches the arrow. A press on an arrow is no press on the text: select it all.
-        if (std::exchange(m_mouseFocusPending, false))
-            selectAll();
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            if (!hasFocus())
-                setFocus(Qt::OtherFocusReason);
-            m_heldButton = button;
-            m_repeatTimer->start(RepeatDelayMs);
-        }
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            m_repeatTimer->stop();
-            m_heldButton = nullptr;
-        }
-    } else if (event->type() == QEvent::Hide || event->type() == QEvent::EnabledChange) {
-        m_repeatTimer->stop();
-        m_heldButton = nullptr;
-    }
+    if (button != nullptr && (button == m_upButton || button == m_downButton))
+        arrowMouseEvent(button, event);
     return QLineEdit::eventFilter(watched, event);
 }
 
-void QtIntegerSpinField::repeatStep()
+void QtIntegerSpinField::arrowMouseEvent(QToolButton *button, QEvent *event)
 {
-    if (m_heldButton == nullptr) {
-        m_repeatTimer->stop();
-        return;
+    const int direction = button == m_upButton ? +1 : -1;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The application hands the focus to the field, as a mouse focus, before the press
+        // reaches the arrow.
+        if (m_focusSelection.arrowPressed())
+            selectAll();
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_repeat.press(direction);
+        break;
+    case QEvent::MouseMove:
+        if (m_repeat.heldDirection() == direction) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            m_repeat.pointerMoved(button->rect().contains(mouse->position().toPoint()));
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (const auto *mouse = static_cast<QMouseEvent *>(event);
+            mouse->button() == Qt::LeftButton && m_repeat.heldDirection() == direction)
+            m_repeat.release(button->rect().contains(mouse->position().toPoint()));
+        break;
+    case QEvent::Hide:
+    case QEvent::EnabledChange:
+        m_repeat.cancel();
+        break;
+    default:
+        break;
     }
-    m_repeatTimer->setInterval(RepeatIntervalMs);
-    // A held button whose pointer has wandered off is no longer down: it waits, and goes on
-    // stepping once the pointer is back.
-    if (m_heldButton->isDown())
-        step(m_heldButton == m_upButton ? +1 : -1);
 }
 
-QString QtIntegerSpinField::typedCharactersKept(const QString &text) const
+QString QtIntegerSpinField::typedKept(const QString &text) const
 {
-    const QString separator = QLocale().decimalPoint();
-    const char16_t decimalSeparator = separator.size() == 1 ? separator.front().unicode() : 0;
-    QString kept;
-    for (const QChar character : text) {
-        if (FieldText::acceptsTypedCharacter(character.unicode(), decimalSeparator))
-            kept += character;
-    }
-    return kept;
+    return fromUtf16(typedCharactersKept(utf16(text)));
 }
 
 void QtIntegerSpinField::keyPressEvent(QKeyEvent *event)
@@ -164,7 +182,7 @@ void QtIntegerSpinField::keyPressEvent(QKeyEvent *event)
         // Enter is a typed character the field drops; it neither ends the editing nor reaches
         // the window.
         if (!isCommand(event))
-            Beep::ring();
+            typedCharactersKept(u"\r");
         event->accept();
         return;
     case Qt::Key_Delete:
@@ -190,12 +208,11 @@ void QtIntegerSpinField::keyPressEvent(QKeyEvent *event)
         event->setAccepted(command.isAccepted());
         return;
     }
-    const QString kept = typedCharactersKept(text);
+    const QString kept = typedKept(text);
     if (kept.size() == text.size()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    Beep::ring();
     QString printable;
     for (const QChar character : kept) {
         if (character.isPrint())
@@ -209,12 +226,11 @@ void QtIntegerSpinField::keyPressEvent(QKeyEvent *event)
 void QtIntegerSpinField::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
-    const QString kept = typedCharactersKept(commit);
+    const QString kept = typedKept(commit);
     if (kept.size() == commit.size()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    Beep::ring();
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
@@ -224,31 +240,27 @@ void QtIntegerSpinField::inputMethodEvent(QInputMethodEvent *event)
 void QtIntegerSpinField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    switch (event->reason()) {
-    case Qt::MouseFocusReason:
-        m_mouseFocusPending = true;
-        break;
-    case Qt::PopupFocusReason:
-        // Back from the context menu: the focus never really left.
-        break;
-    default:
+    FocusSelection::Cause cause = FocusSelection::Cause::Other;
+    if (event->reason() == Qt::MouseFocusReason)
+        cause = FocusSelection::Cause::MousePress;
+    else if (event->reason() == Qt::PopupFocusReason)
+        cause = FocusSelection::Cause::BackFromPopup;
+    if (m_focusSelection.focusReceived(cause))
         selectAll();
-        break;
-    }
 }
 
 void QtIntegerSpinField::focusOutEvent(QFocusEvent *event)
 {
     // The line edit only deselects here; with no validator it never rewrites the text.
-    m_mouseFocusPending = false;
+    m_focusSelection.focusLost();
     QLineEdit::focusOutEvent(event);
 }
 
 void QtIntegerSpinField::mousePressEvent(QMouseEvent *event)
 {
-    // A press on the text places the cursor, also when it brought the focus.
-    m_mouseFocusPending = false;
+    m_focusSelection.textPressBegins();
     QLineEdit::mousePressEvent(event);
+    m_focusSelection.textPressEnds();
 }
 
 void QtIntegerSpinField::resizeEvent(QResizeEvent *event)
@@ -284,19 +296,14 @@ IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &
     setControlPeer(*m_peer);
     place(m_peer->widget, this->name(), bounds, font);
     // What assistive technology calls the field: its role, as in its name ("Zahl a").
-    m_peer->widget->setAccessibleName(QString::fromStdString(this->name()).replace(u'_', u' '));
+    m_peer->widget->setAccessibleName(fromUtf16(accessibleName()));
 }
 
 IntegerSpinField::~IntegerSpinField() = default;
 
-std::int32_t IntegerSpinField::value() const
+IntegerSpinField::Editor &IntegerSpinField::editor() const
 {
-    return m_peer->widget->value();
-}
-
-void IntegerSpinField::setValue(std::int32_t value)
-{
-    m_peer->widget->setValue(value);
+    return *m_peer->widget;
 }
 
 IntegerSpinField::Peer &IntegerSpinField::peer() const

@@ -1,39 +1,38 @@
 #pragma once
 
+#include "widgets/ArrowRepeat.h"
+#include "widgets/FocusSelection.h"
 #include "widgets/IntegerSpinField.h"
 
 #include <QLineEdit>
 
-#include <cstdint>
-
 class QToolButton;
 class QTimer;
 
-// A single-line edit box with a pair of small arrow buttons, up above down, inside its right
-// edge. It holds a 32-bit value as text: reading never changes the text and reads anything
-// that is no number as 0; writing sets the plain decimal text. No range applies, so steps wrap.
-// Typed characters are filtered (a dropped one beeps); pasted text is not.
-class QtIntegerSpinField : public QLineEdit
+// The spin field as a line edit with two tool buttons for arrows (widgets/IntegerSpinField.h
+// says what it does). Qt's events are read into the neutral rules here; value(), setValue()
+// and step() are the neutral editor's.
+class QtIntegerSpinField : public QLineEdit,
+                           public IntegerSpinField::Editor,
+                           private ArrowRepeat::Client
 {
     Q_OBJECT
 
 public:
     explicit QtIntegerSpinField(QWidget *parent = nullptr);
 
-    std::int32_t value() const;
-    void setValue(std::int32_t value);
-
-    // Writes value() + direction, wrapping around; direction is +1 or -1.
-    void step(int direction);
-
     QToolButton *upButton() const;
     QToolButton *downButton() const;
 
-    // How long a held arrow button waits before it repeats, and then between repeats.
-    static constexpr int RepeatDelayMs = IntegerSpinField::RepeatDelayMs;
-    static constexpr int RepeatIntervalMs = IntegerSpinField::RepeatIntervalMs;
+    static constexpr int RepeatDelayMs = ArrowRepeat::DelayMs;
+    static constexpr int RepeatIntervalMs = ArrowRepeat::IntervalMs;
 
     static constexpr int ArrowButtonWidth = 15;
+
+    std::u16string readText() const override;
+    void writeText(std::u16string_view text) override;
+    void selectAllText() override;
+    char16_t decimalSeparator() const override;
 
 protected:
     bool event(QEvent *event) override;
@@ -46,16 +45,20 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void focusField() override;
+    void stepField(int direction) override;
+    void startRepeatTimer(int intervalMs) override;
+    void stopRepeatTimer() override;
+    void showArrowPushed(int direction, bool pushed) override;
+
     QToolButton *createArrowButton(Qt::ArrowType arrow, const QString &name, int direction);
+    void arrowMouseEvent(QToolButton *button, QEvent *event);
     void layoutArrowButtons();
-    void repeatStep();
-    QString typedCharactersKept(const QString &text) const;
+    QString typedKept(const QString &text) const;
 
     QToolButton *m_upButton = nullptr;
     QToolButton *m_downButton = nullptr;
     QTimer *m_repeatTimer = nullptr;
-    QToolButton *m_heldButton = nullptr;
-    // Set while a mouse press has just given the focus and that press is still to be
-    // delivered: to the text area it places the cursor, on an arrow it selects the text.
-    bool m_mouseFocusPending = false;
+    ArrowRepeat m_repeat { *this };
+    FocusSelection m_focusSelection;
 };

@@ -17,9 +17,7 @@ constexpr qsizetype WinDescentOffset = 76;
 
 } // namespace
 
-QtLabel::QtLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent), m_line(windowsLineMetrics(font()))
-{ }
+QtLabel::QtLabel(const QString &text, QWidget *parent) : QLabel(text, parent) { }
 
 QtLabel::LineMetrics QtLabel::windowsLineMetrics(const QFont &font)
 {
@@ -35,20 +33,27 @@ QtLabel::LineMetrics QtLabel::windowsLineMetrics(const QFont &font)
     return { qRound(winAscent * pixelsPerUnit), qRound(winDescent * pixelsPerUnit) };
 }
 
+const QtLabel::LineMetrics &QtLabel::line() const
+{
+    if (!m_line)
+        m_line = windowsLineMetrics(font());
+    return *m_line;
+}
+
 void QtLabel::fitToText()
 {
-    resize(QFontMetrics(font()).horizontalAdvance(text()), m_line.ascent + m_line.descent);
+    resize(QFontMetrics(font()).horizontalAdvance(text()), line().ascent + line().descent);
 }
 
 int QtLabel::baseline() const
 {
-    return m_line.ascent;
+    return line().ascent;
 }
 
 void QtLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        m_line = windowsLineMetrics(font());
+        m_line.reset();
     QLabel::changeEvent(event);
 }
 

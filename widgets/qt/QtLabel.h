@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 // A single line of text as Windows sets it: the line is as high as the face's Windows ascent
 // and descent (usWinAscent and usWinDescent of its OS/2 table, scaled to the character height
 // and rounded each), and the text sits on the baseline that ascent gives. Qt would lay the line
@@ -35,5 +37,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    LineMetrics m_line;
+    // Read from the face when first asked, for the font the label has then: a label is made
+    // in its parent's font and given its own just after, and opening a face for the first
+    // would cost the start a font engine nothing else uses.
+    const LineMetrics &line() const;
+
+    mutable std::optional<LineMetrics> m_line;
 };

@@ -150,21 +150,62 @@ void Control::Peer::attach(HWND created)
     form.adopt(*this);
 }
 
-void Control::Peer::layout(int dpi)
+void Control::Peer::makeFont(int dpi)
 {
+    if (font != nullptr && m_fontDpi == dpi)
+        return;
     // The window lets go of the old font before it is deleted.
     Win32::OwnedFont made = Win32::createFont(face, fontHeight, dpi);
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), FALSE);
+    if (window != nullptr)
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), FALSE);
     font = std::move(made);
-    place({ Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
-            Win32::scaled(designed.width, dpi), Win32::scaled(designed.height, dpi) });
+    m_fontDpi = dpi;
+}
+
+Bounds Control::Peer::placement(int dpi)
+{
+    makeFont(dpi);
+    return { Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
+             Win32::scaled(designed.width, dpi), Win32::scaled(designed.height, dpi) };
+}
+
+HWND Control::Peer::create(DWORD extendedStyle, const wchar_t *className, const wchar_t *text,
+                           DWORD style)
+{
+    const Bounds pixels = placement(form.dpi);
+    HWND created
+        = CreateWindowExW(extendedStyle, className, text, style, pixels.left - form.scroll.x,
+                          pixels.top - form.scroll.y, pixels.width, pixels.height, form.window,
+                          nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (created != nullptr) {
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        m_placed = pixels;
+    }
+    return created;
+}
+
+void Control::Peer::layout(int dpi)
+{
+    const bool fontChanged = font == nullptr || m_fontDpi != dpi;
+    const Bounds pixels = placement(dpi);
+    if (fontChanged)
+        InvalidateRect(window, nullptr, TRUE);
+    place(pixels);
 }
 
 void Control::Peer::place(const Bounds &pixels)
 {
+    RECT now {};
+    GetWindowRect(window, &now);
+    MapWindowPoints(nullptr, form.window, reinterpret_cast<POINT *>(&now), 2);
+    const int left = pixels.left - form.scroll.x;
+    const int top = pixels.top - form.scroll.y;
     m_placed = pixels;
-    SetWindowPos(window, nullptr, pixels.left - form.scroll.x, pixels.top - form.scroll.y,
-                 pixels.width, pixels.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (now.left == left && now.top == top && now.right - now.left == pixels.width
+        && now.bottom - now.top == pixels.height)
+        return;
+    SetWindowPos(window, nullptr, left, top, pixels.width, pixels.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
 }
 

@@ -44,8 +44,11 @@ struct Control::Peer
     Peer &operator=(const Peer &) = delete;
     virtual ~Peer();
 
-    // Makes the font for dpi and places the window, scrolled by the form's scroll position.
+    // Makes the font for dpi and places the window, scrolled by the form's scroll position;
+    // leaves what is already so as it is.
     virtual void layout(int dpi);
+    // Where the control goes at dpi, in the unscrolled client area, with font made for dpi.
+    virtual Bounds placement(int dpi);
     // Where the control lies in the unscrolled client area, in pixels at the current density.
     RECT extent() const;
     // A notification its window sent the form in a WM_COMMAND, handed back to the control;
@@ -61,11 +64,18 @@ struct Control::Peer
 
 protected:
     void place(const Bounds &pixels);
+    // Makes the control's window of the class, with its font, at its place and size: made
+    // at 0,0 and placed afterwards, it would be moved, sized and drawn twice.
+    HWND create(DWORD extendedStyle, const wchar_t *className, const wchar_t *text, DWORD style);
     // Attaches the window, already created, and lays it out.
     void attach(HWND created);
 
 private:
+    // Makes the font for dpi, unless it is made already.
+    void makeFont(int dpi);
+
     Bounds m_placed;
+    int m_fontDpi = 0;
 };
 
 namespace Win32 {

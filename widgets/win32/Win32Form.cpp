@@ -60,7 +60,7 @@ Form::Peer::Peer(Form &form) : owner(form)
             SendMessageW(window, WM_SETICON, ICON_SMALL,
                          reinterpret_cast<LPARAM>(app.smallIcon.get()));
     }
-    updateScrollBars();
+    scrollBarsPending = true;
 }
 
 Form::Peer::~Peer()
@@ -79,7 +79,7 @@ void Form::Peer::adopt(Win32::ControlWindow &control)
 {
     controls.push_back(&control);
     control.layout(dpi);
-    updateScrollBars();
+    updateScrollBarsWhenShown();
 }
 
 void Form::Peer::forget(Win32::ControlWindow &control)
@@ -98,7 +98,7 @@ void Form::Peer::applyDpi(int newDpi)
         font = Win32::createFont(fontFace, fontHeight, dpi);
     for (Win32::ControlWindow *control : controls)
         control->layout(dpi);
-    updateScrollBars();
+    updateScrollBarsWhenShown();
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -110,6 +110,16 @@ void Form::Peer::placeWindow()
                  Win32::scaled(outer.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::Peer::updateScrollBarsWhenShown()
+{
+    // A hidden form sizes its scroll bars once, when it is shown: not for each control it
+    // adopts and each size it is given on the way.
+    if (IsWindowVisible(window))
+        updateScrollBars();
+    else
+        scrollBarsPending = true;
+}
+
 void Form::Peer::updateScrollBars()
 {
     // Showing or hiding one bar resizes the client area, which comes back here through WM_SIZE;
@@ -119,6 +129,7 @@ void Form::Peer::updateScrollBars()
         return;
     }
     updatingScrollBars = true;
+    scrollBarsPending = false;
     LONG right = 0;
     LONG bottom = 0;
     for (const Win32::ControlWindow *control : controls) {
@@ -295,6 +306,7 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // procedure keeps none.
         return reinterpret_cast<LRESULT>(font.get());
     case WM_SIZE:
+    case WM_SHOWWINDOW:
     case WM_HSCROLL:
     case WM_VSCROLL:
     case WM_MOUSEWHEEL:
@@ -350,8 +362,12 @@ LRESULT Form::Peer::scrollMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SIZE:
-        updateScrollBars();
+        updateScrollBarsWhenShown();
         return 0;
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE && scrollBarsPending)
+            updateScrollBars();
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL:
         // The window's own bars; a scroll bar control would say which it is.

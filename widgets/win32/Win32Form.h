@@ -38,6 +38,8 @@ struct Form::Peer
     int wheelRemainder = 0;
     bool updatingScrollBars = false;
     bool scrollBarsAgain = false;
+    // Set while the form is hidden and its scroll bars are not yet sized for its controls.
+    bool scrollBarsPending = false;
 
     void adopt(Win32::ControlWindow &control);
     void forget(Win32::ControlWindow &control);
@@ -45,6 +47,8 @@ struct Form::Peer
     void placeWindow();
     // Shows, hides and sizes the scroll bars for the client area against the controls' extent.
     void updateScrollBars();
+    // The same now for a shown form; for a hidden one, when it is shown.
+    void updateScrollBarsWhenShown();
     void scrollTo(int x, int y);
     void ensureVisible(HWND control);
     // The windows of the form's tab order, in that order.

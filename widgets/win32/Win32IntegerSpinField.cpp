@@ -1,26 +1,17 @@
 #include "widgets/win32/Win32Peers.h"
 
-#include "widgets/Beep.h"
-#include "widgets/FieldText.h"
+#include "widgets/win32/Win32Accessible.h"
+#include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
 
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 constexpr wchar_t arrowClass[] = L"GgtSpinArrow";
-
-// The user's decimal separator, as the field's typing filter lets it through; a separator of
-// more than one character cannot be typed as one, so none is.
-char16_t decimalSeparator()
-{
-    wchar_t separator[8] {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) == 2)
-        return static_cast<char16_t>(separator[0]);
-    return 0;
-}
 
 bool isHighSurrogate(WPARAM character)
 {
@@ -37,19 +28,30 @@ int directionOf(HWND arrow)
     return GetDlgCtrlID(arrow) == IntegerSpinField::Peer::UpArrowId ? +1 : -1;
 }
 
-void startRepeat(IntegerSpinField::Peer &field, HWND arrow, int elapse)
+constexpr DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
+constexpr DWORD editExtendedStyle = WS_EX_CLIENTEDGE;
+
+// The arrows' places over the right edge of the edit box's client area, up above down.
+std::pair<RECT, RECT> arrowPlaces(const RECT &client, int dpi)
 {
-    field.repeatElapse = elapse;
-    SetTimer(arrow, IntegerSpinField::Peer::RepeatTimer, static_cast<UINT>(elapse), nullptr);
+    const int width = Win32::scaled(IntegerSpinField::Peer::ArrowWidth, dpi);
+    const int height = client.bottom - client.top;
+    const int upHeight = (height + 1) / 2;
+    const int x = client.right - width;
+    return { { x, client.top, client.right, client.top + upHeight },
+             { x, client.top + upHeight, client.right, client.bottom } };
 }
 
-void stopRepeat(IntegerSpinField::Peer &field, HWND arrow)
+// Moves the arrow only where it is not yet: a move redraws it.
+void placeArrow(HWND arrow, HWND form, const RECT &place)
 {
-    KillTimer(arrow, IntegerSpinField::Peer::RepeatTimer);
-    field.repeatElapse = 0;
-    field.heldArrow = nullptr;
-    field.pointerOverHeld = false;
-    InvalidateRect(arrow, nullptr, FALSE);
+    RECT now {};
+    GetWindowRect(arrow, &now);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&now), 2);
+    if (EqualRect(&now, &place))
+        return;
+    SetWindowPos(arrow, HWND_TOP, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOACTIVATE);
 }
 
 bool pointerOver(HWND arrow, LPARAM position)
@@ -60,77 +62,98 @@ bool pointerOver(HWND arrow, LPARAM position)
     return PtInRect(&client, point) != FALSE;
 }
 
-// An arrow button: a press moves the focus into the field, a release over the arrow steps, and
-// holding it repeats the step while the pointer stays over it. The class takes no double
-// clicks, so the second press of one comes as a press.
+// The left mouse button on an arrow, read into the repeat machine. The class takes no double
+// clicks today; should it, the second press of one is a press all the same.
+LRESULT arrowMouse(IntegerSpinField::Peer &field, HWND arrow, UINT message, LPARAM lParam)
+{
+    const int direction = directionOf(arrow);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        field.repeat.press(direction);
+        SetCapture(arrow);
+        break;
+    case WM_MOUSEMOVE:
+        if (field.repeat.heldDirection() == direction)
+            field.repeat.pointerMoved(pointerOver(arrow, lParam));
+        break;
+    default: // WM_LBUTTONUP
+        if (field.repeat.heldDirection() == direction) {
+            // Released before the capture goes, which would end the hold without a step.
+            field.repeat.release(pointerOver(arrow, lParam));
+            ReleaseCapture();
+        }
+        break;
+    }
+    return 0;
+}
+
+// What ends a hold other than the release: the capture taken away, the arrow hidden or disabled.
+void arrowLost(IntegerSpinField::Peer &field, HWND arrow, UINT message, WPARAM wParam,
+               LPARAM lParam)
+{
+    if (field.repeat.heldDirection() != directionOf(arrow))
+        return;
+    if (message == WM_CAPTURECHANGED) {
+        if (reinterpret_cast<HWND>(lParam) != arrow)
+            field.repeat.cancel();
+        return;
+    }
+    if (wParam == FALSE) {
+        field.repeat.cancel();
+        if (GetCapture() == arrow)
+            ReleaseCapture();
+    }
+}
+
+void paintArrow(const IntegerSpinField::Peer &field, HWND arrow)
+{
+    const Win32::PaintContext paint(arrow);
+    RECT client {};
+    GetClientRect(arrow, &client);
+    const int direction = directionOf(arrow);
+    UINT state = direction > 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
+    if (field.repeat.isPushed(direction))
+        state |= DFCS_PUSHED;
+    DrawFrameControl(paint.get(), &client, DFC_SCROLL, state);
+}
+
+// An arrow button's window; what it does is the repeat machine's (widgets/ArrowRepeat.h).
 LRESULT arrowMessage(IntegerSpinField::Peer &field, HWND arrow, UINT message, WPARAM wParam,
                      LPARAM lParam)
 {
     switch (message) {
     case WM_LBUTTONDOWN:
-        // A press on an arrow is no press on the text: the focus selects it all.
-        if (GetFocus() != field.window)
-            SetFocus(field.window);
-        else
-            SendMessageW(field.window, EM_SETSEL, 0, -1);
-        SetCapture(arrow);
-        field.heldArrow = arrow;
-        field.pointerOverHeld = true;
-        startRepeat(field, arrow, IntegerSpinField::RepeatDelayMs);
-        InvalidateRect(arrow, nullptr, FALSE);
-        return 0;
+    case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-        if (field.heldArrow == arrow) {
-            const bool over = pointerOver(arrow, lParam);
-            if (over != field.pointerOverHeld) {
-                field.pointerOverHeld = over;
-                InvalidateRect(arrow, nullptr, FALSE);
-            }
-        }
-        return 0;
     case WM_LBUTTONUP:
-        if (field.heldArrow == arrow) {
-            const bool over = pointerOver(arrow, lParam);
-            stopRepeat(field, arrow);
-            ReleaseCapture();
-            // The step belongs to the release; the repeats before it are extra steps for
-            // holding the button.
-            if (over)
-                field.step(directionOf(arrow));
-        }
-        return 0;
+        return arrowMouse(field, arrow, message, lParam);
     case WM_TIMER:
-        if (wParam == IntegerSpinField::Peer::RepeatTimer) {
-            if (field.heldArrow != arrow) {
-                KillTimer(arrow, wParam);
-                return 0;
-            }
-            if (field.repeatElapse != IntegerSpinField::RepeatIntervalMs)
-                startRepeat(field, arrow, IntegerSpinField::RepeatIntervalMs);
-            // A pointer that has wandered off waits, and goes on stepping once it is back.
-            if (field.pointerOverHeld)
-                field.step(directionOf(arrow));
-            return 0;
-        }
+        if (wParam != IntegerSpinField::Peer::RepeatTimer)
+            break;
+        if (field.repeat.heldDirection() == directionOf(arrow))
+            field.repeat.timerFired();
+        else
+            KillTimer(arrow, wParam);
+        return 0;
+    case WM_GETOBJECT:
+        if (const auto object
+            = Win32::accessibleObject(arrow, wParam, lParam,
+                                      { directionOf(arrow) > 0 ? IntegerSpinField::UpArrowName
+                                                               : IntegerSpinField::DownArrowName,
+                                        Win32::Accessible::Role::PushButton }))
+            return *object;
         break;
     case WM_CAPTURECHANGED:
-        if (field.heldArrow == arrow && reinterpret_cast<HWND>(lParam) != arrow)
-            stopRepeat(field, arrow);
-        return 0;
+    case WM_ENABLE:
+    case WM_SHOWWINDOW:
+        arrowLost(field, arrow, message, wParam, lParam);
+        break;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint {};
-        HDC context = BeginPaint(arrow, &paint);
-        RECT client {};
-        GetClientRect(arrow, &client);
-        UINT state = directionOf(arrow) > 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
-        if (field.heldArrow == arrow && field.pointerOverHeld)
-            state |= DFCS_PUSHED;
-        DrawFrameControl(context, &client, DFC_SCROLL, state);
-        EndPaint(arrow, &paint);
+    case WM_PAINT:
+        paintArrow(field, arrow);
         return 0;
-    }
     default:
         break;
     }
@@ -178,29 +201,36 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
             return 0;
         }
         field.droppingLowSurrogate = false;
-        if (!FieldText::acceptsTypedCharacter(static_cast<char16_t>(wParam), decimalSeparator())) {
+        if (const char16_t character = static_cast<char16_t>(wParam);
+            field.typedCharactersKept({ &character, 1 }).empty()) {
             field.droppingLowSurrogate = isHighSurrogate(wParam);
-            Beep::ring();
             return 0;
         }
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        // A press on the text places the caret, also when it brings the focus.
-        field.pressOnText = GetFocus() != window;
+        // The edit box gives itself the focus while it handles the press.
+        field.focusSelection.textPressBegins();
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        field.pressOnText = false;
+        field.focusSelection.textPressEnds();
         return result;
     }
     case WM_SETFOCUS: {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        if (!field.pressOnText)
-            SendMessageW(window, EM_SETSEL, 0, -1);
+        if (field.focusSelection.focusReceived(FocusSelection::Cause::Other))
+            field.selectAllText();
         field.form.ensureVisible(window);
         return result;
     }
     case WM_KILLFOCUS:
         field.droppingLowSurrogate = false;
+        field.focusSelection.focusLost();
+        break;
+    case WM_GETOBJECT:
+        // The edit box's own role (editable text) and value (its text), and the field's name.
+        if (const auto object
+            = Win32::accessibleObject(window, wParam, lParam, { field.accessibleName }))
+            return *object;
         break;
     case WM_SIZE:
     case WM_MOVE: {
@@ -222,21 +252,30 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
     Win32::registerWindowClass(arrowClass, arrowProcedure, Win32::Cursor::Arrow);
     // The arrows lie over the edit box's right edge as its siblings, above it, and it leaves
     // them out of its drawing. (As its children they would be painted over when the edit box
-    // redraws itself on a change of focus.)
-    HWND edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 0, 0, 0, 0,
-        owner.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // redraws itself on a change of focus.) Made before it, they are above it, each at its
+    // place inside the edit box's frame.
+    const Bounds pixels = placement(form.dpi);
+    RECT client { pixels.left - form.scroll.x, pixels.top - form.scroll.y,
+                  pixels.left - form.scroll.x + pixels.width,
+                  pixels.top - form.scroll.y + pixels.height };
+    RECT frame {};
+    AdjustWindowRectEx(&frame, editStyle, FALSE, editExtendedStyle);
+    client = { client.left - frame.left, client.top - frame.top, client.right - frame.right,
+               client.bottom - frame.bottom };
+    const auto [up, down] = arrowPlaces(client, form.dpi);
+    for (const int id : { UpArrowId, DownArrowId }) {
+        const RECT &place = id == UpArrowId ? up : down;
+        HWND arrow = CreateWindowExW(0, arrowClass, L"", WS_CHILD | WS_VISIBLE, place.left,
+                                     place.top, place.right - place.left, place.bottom - place.top,
+                                     form.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                     GetModuleHandleW(nullptr), this);
+        (id == UpArrowId ? upArrow : downArrow) = arrow;
+    }
+    HWND edit = create(editExtendedStyle, L"EDIT", L"", editStyle);
     if (edit == nullptr)
         std::abort();
     // No length limit: the edit box's default stops at 32767 characters.
     SendMessageW(edit, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-    for (const int id : { UpArrowId, DownArrowId }) {
-        HWND arrow = CreateWindowExW(
-            0, arrowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, owner.peer().window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
-        (id == UpArrowId ? upArrow : downArrow) = arrow;
-    }
     window = edit;
     Win32::subclass(*this, fieldHandler);
     attach(edit);
@@ -273,15 +312,17 @@ void IntegerSpinField::Peer::layoutArrows()
     RECT client {};
     GetClientRect(window, &client);
     MapWindowPoints(window, form.window, reinterpret_cast<POINT *>(&client), 2);
-    const int height = client.bottom - client.top;
-    const int upHeight = (height + 1) / 2;
-    const int x = client.right - width;
-    SetWindowPos(upArrow, HWND_TOP, x, client.top, width, upHeight, SWP_NOACTIVATE);
-    SetWindowPos(downArrow, HWND_TOP, x, client.top + upHeight, width, height - upHeight,
-                 SWP_NOACTIVATE);
+    const auto [up, down] = arrowPlaces(client, form.dpi);
+    placeArrow(upArrow, form.window, up);
+    placeArrow(downArrow, form.window, down);
 }
 
-std::u16string IntegerSpinField::Peer::text() const
+HWND IntegerSpinField::Peer::arrowWindow(int direction) const
+{
+    return direction > 0 ? upArrow : downArrow;
+}
+
+std::u16string IntegerSpinField::Peer::readText() const
 {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -290,23 +331,55 @@ std::u16string IntegerSpinField::Peer::text() const
     return fromWide(text);
 }
 
-std::int32_t IntegerSpinField::Peer::value() const
+void IntegerSpinField::Peer::writeText(std::u16string_view text)
 {
-    return FieldText::parseValue(text()).value_or(0);
-}
-
-void IntegerSpinField::Peer::setValue(std::int32_t value)
-{
-    const std::wstring text = toWide(FieldText::formatValue(value));
-    SetWindowTextW(window, text.c_str());
-    // The caret after the new text, nothing selected.
-    const auto end = static_cast<WPARAM>(text.size());
+    const std::wstring wide = toWide(text);
+    SetWindowTextW(window, wide.c_str());
+    const auto end = static_cast<WPARAM>(wide.size());
     SendMessageW(window, EM_SETSEL, end, static_cast<LPARAM>(end));
 }
 
-void IntegerSpinField::Peer::step(int direction)
+void IntegerSpinField::Peer::selectAllText()
 {
-    setValue(FieldText::stepValue(value(), direction));
+    SendMessageW(window, EM_SETSEL, 0, -1);
+}
+
+char16_t IntegerSpinField::Peer::decimalSeparator() const
+{
+    // A separator of more than one character cannot be typed as one.
+    wchar_t separator[8] {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) == 2)
+        return static_cast<char16_t>(separator[0]);
+    return 0;
+}
+
+void IntegerSpinField::Peer::focusField()
+{
+    if (GetFocus() != window)
+        SetFocus(window);
+}
+
+void IntegerSpinField::Peer::stepField(int direction)
+{
+    step(direction);
+}
+
+// The timer ticks at the held arrow, whose window has the mouse capture.
+void IntegerSpinField::Peer::startRepeatTimer(int intervalMs)
+{
+    SetTimer(arrowWindow(repeat.heldDirection()), RepeatTimer, static_cast<UINT>(intervalMs),
+             nullptr);
+}
+
+void IntegerSpinField::Peer::stopRepeatTimer()
+{
+    for (HWND arrow : { upArrow, downArrow })
+        KillTimer(arrow, RepeatTimer);
+}
+
+void IntegerSpinField::Peer::showArrowPushed(int direction, bool /*pushed*/)
+{
+    InvalidateRect(arrowWindow(direction), nullptr, FALSE);
 }
 
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
@@ -314,18 +387,14 @@ IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, bounds, font))
 {
     setControlPeer(*m_peer);
+    m_peer->accessibleName = accessibleName();
 }
 
 IntegerSpinField::~IntegerSpinField() = default;
 
-std::int32_t IntegerSpinField::value() const
+IntegerSpinField::Editor &IntegerSpinField::editor() const
 {
-    return m_peer->value();
-}
-
-void IntegerSpinField::setValue(std::int32_t value)
-{
-    m_peer->setValue(value);
+    return *m_peer;
 }
 
 IntegerSpinField::Peer &IntegerSpinField::peer() const

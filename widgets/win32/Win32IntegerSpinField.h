@@ -1,25 +1,39 @@
 #pragma once
 
+#include "widgets/ArrowRepeat.h"
+#include "widgets/FocusSelection.h"
 #include "widgets/IntegerSpinField.h"
 
 #include "widgets/win32/Win32Control.h"
 
-#include <cstdint>
 #include <string>
+#include <string_view>
 
 // An EDIT window, subclassed for the typing filter and the focus selection, and two arrow
-// windows of the program's own class over its right edge, its siblings on the form.
-struct IntegerSpinField::Peer : Win32::ControlWindow
+// windows of the program's own class over its right edge, its siblings on the form. Their
+// messages are read into the neutral rules (IntegerSpinField::Editor, ArrowRepeat,
+// FocusSelection); the peer carries out what those ask.
+struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, ArrowRepeat::Client
 {
     Peer(Form &owner, const Bounds &bounds, const Font &font);
     ~Peer() override;
     void layout(int dpi) override;
-
-    std::int32_t value() const;
-    void setValue(std::int32_t value);
-    void step(int direction);
     void layoutArrows();
-    std::u16string text() const;
+    HWND arrowWindow(int direction) const;
+
+    std::u16string readText() const override;
+    void writeText(std::u16string_view text) override;
+    void selectAllText() override;
+    char16_t decimalSeparator() const override;
+
+    void focusField() override;
+    void stepField(int direction) override;
+    void startRepeatTimer(int intervalMs) override;
+    void stopRepeatTimer() override;
+    void showArrowPushed(int direction, bool pushed) override;
+
+    // What a screen reader calls the field.
+    std::u16string accessibleName;
 
     static constexpr int ArrowWidth = 15;
     static constexpr UINT_PTR RepeatTimer = 1;
@@ -28,14 +42,8 @@ struct IntegerSpinField::Peer : Win32::ControlWindow
 
     HWND upArrow = nullptr;
     HWND downArrow = nullptr;
-    // The arrow held down with the left mouse button, and whether the pointer is over it.
-    HWND heldArrow = nullptr;
-    bool pointerOverHeld = false;
-    // The repeat timer's current elapse in milliseconds, 0 while none runs.
-    int repeatElapse = 0;
-    // Set while a mouse press on the text is giving the field the focus: the press places
-    // the caret, so the focus does not select the text.
-    bool pressOnText = false;
+    ArrowRepeat repeat { *this };
+    FocusSelection focusSelection;
     // A dropped high surrogate takes its low surrogate with it, with one beep for both.
     bool droppingLowSurrogate = false;
 };

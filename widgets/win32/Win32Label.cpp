@@ -7,26 +7,30 @@ Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::
     : Win32::ControlWindow(owner.peer(), bounds, textFont), caption(text)
 {
     // One line, drawn as it is: no word wrap, no "&" taken for an accelerator mark.
-    attach(CreateWindowExW(0, L"STATIC", toWide(caption).c_str(),
-                           WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
-                           owner.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr));
+    attach(create(0, L"STATIC", toWide(caption).c_str(),
+                  WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX));
 }
 
-void Label::Peer::layout(int dpi)
+Bounds Label::Peer::placement(int dpi)
 {
-    Win32::ControlWindow::layout(dpi);
-    // The label's size is its text's: the advance width of the line and the font's height.
-    SIZE size {};
-    TEXTMETRICW metrics {};
-    {
-        const Win32::WindowContext context(window);
-        const Win32::Selection selected(context.get(), font.get());
-        const std::wstring text = toWide(caption);
-        GetTextExtentPoint32W(context.get(), text.c_str(), static_cast<int>(text.size()), &size);
-        GetTextMetricsW(context.get(), &metrics);
+    const Bounds designedPixels = Win32::ControlWindow::placement(dpi);
+    // The label's size is its text's: the advance width of the line and the font's height,
+    // measured once for each font.
+    if (measuredDpi != dpi) {
+        SIZE size {};
+        TEXTMETRICW metrics {};
+        {
+            const Win32::WindowContext context(nullptr);
+            const Win32::Selection selected(context.get(), font.get());
+            const std::wstring text = toWide(caption);
+            GetTextExtentPoint32W(context.get(), text.c_str(), static_cast<int>(text.size()),
+                                  &size);
+            GetTextMetricsW(context.get(), &metrics);
+        }
+        measured = { static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight) };
+        measuredDpi = dpi;
     }
-    place({ Win32::scaled(designed.left, dpi), Win32::scaled(designed.top, dpi),
-            static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight) });
+    return { designedPixels.left, designedPixels.top, measured.cx, measured.cy };
 }
 
 Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,

@@ -11,7 +11,14 @@
 struct Label::Peer : Win32::ControlWindow
 {
     Peer(Form &owner, const Bounds &designed, const Font &font, std::u16string_view caption);
-    void layout(int dpi) override;
+    Bounds placement(int dpi) override;
 
     std::u16string caption;
+    // The text's size in the font made for measuredDpi.
+    struct
+    {
+        int cx = 0;
+        int cy = 0;
+    } measured;
+    int measuredDpi = 0;
 };

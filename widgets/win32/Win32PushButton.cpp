@@ -1,6 +1,7 @@
 #include "widgets/win32/Win32PushButton.h"
 #include "widgets/win32/Win32Peers.h"
 
+#include "widgets/win32/Win32Accessible.h"
 #include "widgets/win32/Win32Text.h"
 
 namespace {
@@ -34,6 +35,12 @@ LRESULT buttonHandler(Win32::ControlWindow &control, HWND window, UINT message, 
         peer.form.ensureVisible(window);
         return result;
     }
+    case WM_GETOBJECT:
+        if (const auto object
+            = Win32::accessibleObject(window, wParam, lParam,
+                                      { peer.accessibleName, Win32::Accessible::Role::PushButton }))
+            return *object;
+        break;
     default:
         break;
     }
@@ -56,12 +63,13 @@ std::wstring withoutAccelerators(std::u16string_view caption)
 
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
-    : Win32::ControlWindow(ownerForm.peer(), bounds, textFont), button(owner)
+    : Win32::ControlWindow(ownerForm.peer(), bounds, textFont),
+      button(owner),
+      accessibleName(caption)
 {
     // Never a default button: there is none on the form.
-    attach(CreateWindowExW(0, L"BUTTON", withoutAccelerators(caption).c_str(),
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                           ownerForm.peer().window, nullptr, GetModuleHandleW(nullptr), nullptr));
+    attach(create(0, L"BUTTON", withoutAccelerators(caption).c_str(),
+                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON));
     Win32::subclass(*this, buttonHandler);
 }
 

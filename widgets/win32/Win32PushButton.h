@@ -16,4 +16,6 @@ struct PushButton::Peer : Win32::ControlWindow
     bool notified(WORD notification) override;
 
     PushButton &button;
+    // What a screen reader calls the button: its caption as shown, "&" and all.
+    std::u16string accessibleName;
 };

@@ -91,6 +91,16 @@ INPUT characterEvent(wchar_t character, bool release)
     return input;
 }
 
+std::vector<INPUT> typed(std::wstring_view text)
+{
+    std::vector<INPUT> inputs;
+    for (const wchar_t character : text) {
+        inputs.push_back(characterEvent(character, false));
+        inputs.push_back(characterEvent(character, true));
+    }
+    return inputs;
+}
+
 INPUT mouseEvent(DWORD flags, POINT screen)
 {
     INPUT input {};

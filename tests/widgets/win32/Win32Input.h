@@ -32,6 +32,8 @@ INPUT keyEvent(WORD key, bool release);
 // A character as an input method types it: WM_CHAR carries it, whatever the keyboard layout.
 INPUT characterEvent(wchar_t character, bool release);
 INPUT mouseEvent(DWORD flags, POINT screen = {});
+// The text's characters, each pressed and released as an input method types it.
+std::vector<INPUT> typed(std::wstring_view text);
 
 // Puts the inputs into the system's queue and handles messages until all have been handled.
 void deliver(std::vector<INPUT> inputs);

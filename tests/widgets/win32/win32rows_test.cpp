@@ -80,13 +80,8 @@ std::vector<INPUT> inputsOf(const Rows::Input &input, const ControlByName &contr
         return { mouseEvent(MOUSEEVENTF_MOVE, point), mouseEvent(MOUSEEVENTF_LEFTDOWN),
                  mouseEvent(MOUSEEVENTF_LEFTUP) };
     }
-    if (input.kind == Rows::Input::Kind::Type) {
-        for (const char16_t unit : input.text) {
-            inputs.push_back(characterEvent(static_cast<wchar_t>(unit), false));
-            inputs.push_back(characterEvent(static_cast<wchar_t>(unit), true));
-        }
-        return inputs;
-    }
+    if (input.kind == Rows::Input::Kind::Type)
+        return typed(toWide(input.text));
     unsigned modifiers = None;
     if ((input.modifiers & Rows::Shift) != 0)
         modifiers |= Shift;

@@ -278,7 +278,6 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
 {
     enter(zahlA(), L"0");
     const IntegerSpinField::Peer &field = form->Zahl_a->peer();
-    std::vector<DWORD> stepTimes;
     DWORD pressTime = 0;
     // The repeat timer's messages, as the thread takes them from its queue.
     int ticks = 0;
@@ -288,7 +287,6 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
         if (message.hwnd == upArrow() && message.message == WM_TIMER
             && message.wParam == IntegerSpinField::Peer::RepeatTimer) {
             ++ticks;
-            stepTimes.push_back(message.time);
         }
     };
     const POINT over = centreOf(upArrow());
@@ -299,20 +297,18 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
                         sizeof(INPUT)),
               2U);
     ASSERT_TRUE(handleMessagesUntil([&] { return pressTime != 0; }, watch));
-    EXPECT_EQ(field.repeatElapse, IntegerSpinField::RepeatDelayMs) << "the first wait";
+    EXPECT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatDelayMs) << "the first wait";
     EXPECT_EQ(IntegerSpinField::RepeatDelayMs, 400);
     EXPECT_EQ(IntegerSpinField::RepeatIntervalMs, 100);
 
     ASSERT_TRUE(handleMessagesUntil([&] { return textOf(zahlA()) == L"1"; }, watch))
         << "held, the arrow did not repeat";
-    EXPECT_EQ(field.repeatElapse, IntegerSpinField::RepeatIntervalMs) << "the waits after it";
+    EXPECT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatIntervalMs)
+        << "the waits after it";
     ASSERT_TRUE(handleMessagesUntil([&] { return textOf(zahlA()) == L"3"; }, watch));
-    // Timers never fire early: a timer shorter than the rule's would show here. (How late
-    // they fire depends on the machine's load, so no upper bound is checked.)
-    ASSERT_GE(stepTimes.size(), 3U);
-    EXPECT_GE(stepTimes[0] - pressTime, 400U - 16U);
-    EXPECT_GE(stepTimes[1] - stepTimes[0], 100U - 16U);
-    EXPECT_GE(stepTimes[2] - stepTimes[1], 100U - 16U);
+    // When the steps come is HeldArrowStepsAtTheRepeatTimesOfTheMessageClock's: the time
+    // stamps of two timer messages are no measure of the timer's period.
+    EXPECT_EQ(ticks, 3) << "each repeat tick steps once";
 
     // Off the arrow the timer goes on, but the steps wait for the pointer to come back.
     mouseMove(centreOf(button1()));
@@ -326,7 +322,7 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
     EXPECT_NE(textOf(zahlA()), before) << "back over the arrow, the repeat goes on";
 
     mouseUp(over);
-    EXPECT_EQ(field.repeatElapse, 0) << "the release stops the timer";
+    EXPECT_EQ(field.repeat.timerIntervalMs(), 0) << "the release stops the timer";
     const std::wstring released = textOf(zahlA());
     // A timer of another window's, at the repeat's own pace, shows time passing.
     const UINT_PTR clock = SetTimer(window(), 77, IntegerSpinField::RepeatIntervalMs, nullptr);
@@ -342,6 +338,249 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
     EXPECT_EQ(ticks, ticksAfter) << "the repeat timer runs on after the release";
     EXPECT_EQ(textOf(zahlA()), released);
 }
+
+// Timers of the form's own, started around the arrow's: the thread takes timers that have
+// fallen due in the order they fell due, so the steps counted when a reference fires say
+// whether the arrow's tick came before it, however late both come on a loaded machine.
+class RepeatClock
+{
+public:
+    explicit RepeatClock(HWND form) : m_form(form) { }
+    RepeatClock(const RepeatClock &) = delete;
+    RepeatClock &operator=(const RepeatClock &) = delete;
+    ~RepeatClock()
+    {
+        for (const auto &reference : m_references)
+            KillTimer(m_form, reference.id);
+    }
+
+    // A reference firing once, ms from now.
+    void start(UINT_PTR id, UINT ms)
+    {
+        SetTimer(m_form, id, ms, nullptr);
+        m_references.push_back({ id, ms, -1 });
+    }
+    // Looks at a message before it is handled: a reference's first tick reads the steps.
+    void watch(const MSG &message, int steps)
+    {
+        if (message.hwnd != m_form || message.message != WM_TIMER)
+            return;
+        for (auto &reference : m_references) {
+            if (reference.id == message.wParam && reference.steps < 0) {
+                reference.steps = steps;
+                KillTimer(m_form, reference.id);
+            }
+        }
+    }
+    bool allFired() const
+    {
+        return std::all_of(m_references.begin(), m_references.end(),
+                           [](const Reference &reference) { return reference.steps >= 0; });
+    }
+    int stepsAt(UINT_PTR id) const
+    {
+        for (const auto &reference : m_references) {
+            if (reference.id == id)
+                return reference.steps;
+        }
+        return -1;
+    }
+
+private:
+    struct Reference
+    {
+        UINT_PTR id;
+        UINT ms;
+        int steps;
+    };
+    HWND m_form;
+    std::vector<Reference> m_references;
+};
+
+TEST_F(Win32Widgets, HeldArrowStepsAtTheRepeatTimesOfTheMessageClock)
+{
+    enter(zahlA(), L"0");
+    const auto steps = [this] { return form->Zahl_a->value(); };
+    RepeatClock clock(window());
+    enum : UINT_PTR { BeforeFirst = 101, AfterFirst, BeforeSecond, AfterSecond };
+    bool pressed = false;
+    bool ticked = false;
+    const auto watch = [&](const MSG &message) {
+        clock.watch(message, steps());
+        // Each reference that must come first is started just before the arrow's timer is.
+        if (message.hwnd == upArrow() && message.message == WM_LBUTTONDOWN && !pressed) {
+            pressed = true;
+            clock.start(BeforeFirst, IntegerSpinField::RepeatDelayMs - 10);
+        }
+        if (message.hwnd == upArrow() && message.message == WM_TIMER
+            && message.wParam == IntegerSpinField::Peer::RepeatTimer && !ticked) {
+            ticked = true;
+            clock.start(BeforeSecond, IntegerSpinField::RepeatIntervalMs - 5);
+        }
+    };
+    const POINT over = centreOf(upArrow());
+    queueInput({ mouseEvent(MOUSEEVENTF_MOVE, over), mouseEvent(MOUSEEVENTF_LEFTDOWN) });
+    ASSERT_TRUE(handleMessagesUntil([&] { return pressed; }, watch));
+    // Each reference that must come after is started just after.
+    clock.start(AfterFirst, IntegerSpinField::RepeatDelayMs + 50);
+    ASSERT_TRUE(handleMessagesUntil([&] { return steps() == 1; }, watch));
+    clock.start(AfterSecond, IntegerSpinField::RepeatIntervalMs + 50);
+    ASSERT_TRUE(handleMessagesUntil([&] { return clock.allFired(); }, watch));
+    mouseUp({ 0, 0 });
+
+    EXPECT_EQ(clock.stepsAt(BeforeFirst), 0) << "390 ms after the press";
+    EXPECT_GE(clock.stepsAt(AfterFirst), 1) << "450 ms after the press";
+    EXPECT_EQ(clock.stepsAt(BeforeSecond), 1) << "95 ms after the first repeat";
+    EXPECT_GE(clock.stepsAt(AfterSecond), 2) << "150 ms after the first repeat";
+    EXPECT_EQ(IntegerSpinField::RepeatDelayMs, 400);
+    EXPECT_EQ(IntegerSpinField::RepeatIntervalMs, 100);
+}
+
+struct HoldEndRow
+{
+    const char *name;
+    std::function<void(HWND arrow)> end;
+};
+
+class HoldEnd : public Win32Widgets, public testing::WithParamInterface<HoldEndRow>
+{ };
+
+const HoldEndRow holdEndRows[] = {
+    { "the mouse capture lost", [](HWND) { ReleaseCapture(); } },
+    { "the arrow disabled", [](HWND arrow) { EnableWindow(arrow, FALSE); } },
+    { "the arrow hidden", [](HWND arrow) { ShowWindow(arrow, SW_HIDE); } },
+};
+
+TEST_P(HoldEnd, TheHoldEndsWithoutAStep)
+{
+    enter(zahlA(), L"0");
+    const IntegerSpinField::Peer &field = form->Zahl_a->peer();
+    mouseDown(centreOf(upArrow()));
+    ASSERT_EQ(GetCapture(), upArrow());
+    ASSERT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatDelayMs);
+    GetParam().end(upArrow());
+    EXPECT_EQ(field.repeat.heldDirection(), 0);
+    EXPECT_EQ(field.repeat.timerIntervalMs(), 0) << "the repeat timer stops";
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    RepeatClock clock(window());
+    clock.start(1, IntegerSpinField::RepeatDelayMs + 2 * IntegerSpinField::RepeatIntervalMs);
+    ASSERT_TRUE(handleMessagesUntil(
+        [&] { return clock.allFired(); },
+        [&](const MSG &message) { clock.watch(message, form->Zahl_a->value()); }));
+    EXPECT_EQ(clock.stepsAt(1), 0) << "no repeat after the hold ended";
+    mouseUp(centreOf(upArrow()));
+    EXPECT_EQ(textOf(zahlA()), L"0") << "a release after the hold ended is no step";
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, HoldEnd, testing::ValuesIn(holdEndRows), RowName());
+
+TEST_F(Win32Widgets, SecondPressOfADoubleClickOnAnArrowIsAPress)
+{
+    enter(zahlA(), L"0");
+    const IntegerSpinField::Peer &field = form->Zahl_a->peer();
+    const POINT over = centreOf(upArrow());
+    // Both clicks at once, well within the double-click time; the second stays held.
+    deliver({ mouseEvent(MOUSEEVENTF_MOVE, over), mouseEvent(MOUSEEVENTF_LEFTDOWN),
+              mouseEvent(MOUSEEVENTF_LEFTUP), mouseEvent(MOUSEEVENTF_LEFTDOWN) });
+    EXPECT_EQ(textOf(zahlA()), L"1") << "the first click steps";
+    EXPECT_EQ(field.repeat.heldDirection(), +1) << "the second press holds the arrow";
+    EXPECT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatDelayMs);
+    ASSERT_TRUE(handleMessagesUntil([&] { return textOf(zahlA()) == L"2"; }))
+        << "held, the second press repeats";
+    mouseUp(over);
+    EXPECT_EQ(textOf(zahlA()), L"3") << "and its release steps";
+}
+
+TEST_F(Win32Widgets, ArrowPressOnAFieldWithTheFocusLeavesItsSelection)
+{
+    // The focus from a click on the text: the caret, nothing selected.
+    enter(zahlA(), L"17");
+    tabTo(zahlB());
+    RECT client {};
+    GetClientRect(zahlA(), &client);
+    click(screenPoint(zahlA(), { 4, client.bottom / 2 }));
+    ASSERT_EQ(GetFocus(), zahlA());
+    const auto caret = selectionOf(zahlA());
+    ASSERT_EQ(caret.first, caret.second);
+    mouseDown(centreOf(upArrow()));
+    EXPECT_EQ(selectionOf(zahlA()), caret) << "held, the arrow leaves the caret";
+    mouseUp(centreOf(upArrow()));
+    EXPECT_EQ(textOf(zahlA()), L"18");
+
+    // The focus from the keyboard: all selected, and it stays so while the arrow is held.
+    tabTo(zahlB());
+    press(VK_TAB, Shift);
+    ASSERT_EQ(selectionOf(zahlA()), std::make_pair(DWORD { 0 }, DWORD { 2 }));
+    mouseDown(centreOf(downArrow()));
+    EXPECT_EQ(selectionOf(zahlA()), std::make_pair(DWORD { 0 }, DWORD { 2 }));
+    mouseUp(centreOf(downArrow()));
+    EXPECT_EQ(textOf(zahlA()), L"17");
+    EXPECT_EQ(GetFocus(), zahlA());
+}
+
+struct CaretRow
+{
+    const char *name;
+    std::function<void(IntegerSpinField &field, HWND up)> write;
+    const wchar_t *typedAfter;
+};
+
+class Caret : public Win32Widgets, public testing::WithParamInterface<CaretRow>
+{ };
+
+// Zahl_a holds "12" with the caret at its start; then "9" is typed.
+const CaretRow caretRows[] = {
+    { "after the Up key's step", [](IntegerSpinField &, HWND) { press(VK_UP); }, L"139" },
+    { "after the Down key's step", [](IntegerSpinField &, HWND) { press(VK_DOWN); }, L"119" },
+    { "after an arrow's step", [](IntegerSpinField &, HWND up) { click(centreOf(up)); }, L"139" },
+    { "after a written value", [](IntegerSpinField &field, HWND) { field.setValue(-40); },
+      L"-409" },
+};
+
+TEST_P(Caret, TypingGoesOnAfterTheNewText)
+{
+    enter(zahlA(), L"12");
+    SendMessageW(zahlA(), EM_SETSEL, 0, 0);
+    GetParam().write(*form->Zahl_a, upArrow());
+    const DWORD length = static_cast<DWORD>(textOf(zahlA()).size());
+    EXPECT_EQ(selectionOf(zahlA()), std::make_pair(length, length))
+        << "the caret after the text, nothing selected";
+    deliver(typed(L"9"));
+    EXPECT_EQ(textOf(zahlA()), GetParam().typedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, Caret, testing::ValuesIn(caretRows), RowName());
+
+struct FocusLossRow
+{
+    const char *name;
+    const wchar_t *text;
+};
+
+class FocusLoss : public Win32Widgets, public testing::WithParamInterface<FocusLossRow>
+{ };
+
+// Texts that a rewrite into the written form would change.
+const FocusLossRow focusLossRows[] = {
+    { "a plus sign", L"+5" },
+    { "letters", L"abc" },
+    { "a leading blank", L" 42" },
+    { "leading zeros", L"007" },
+    { "hexadecimal", L"$2A" },
+    { "a lone minus", L"-" },
+    { "empty", L"" },
+};
+
+TEST_P(FocusLoss, LosingTheFocusLeavesTheText)
+{
+    enter(zahlA(), GetParam().text);
+    press(VK_TAB);
+    ASSERT_EQ(GetFocus(), zahlB());
+    EXPECT_EQ(textOf(zahlA()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, FocusLoss, testing::ValuesIn(focusLossRows), RowName());
 
 struct FocusRow
 {
@@ -360,6 +599,25 @@ const FocusRow focusRows[] = {
       [](HWND, HWND up) {
           mouseDown(centreOf(up));
           // Released away from the arrow, so that no step rewrites the text.
+          mouseUp({ 0, 0 });
+      },
+      true },
+    { "a keyboard focus after a press on the text selects all",
+      [](HWND field, HWND) {
+          RECT client {};
+          GetClientRect(field, &client);
+          click(screenPoint(field, { 4, client.bottom / 2 }));
+          press(VK_TAB);
+          press(VK_TAB, Shift);
+      },
+      true },
+    { "an arrow press after a press on the text selects all",
+      [](HWND field, HWND up) {
+          RECT client {};
+          GetClientRect(field, &client);
+          click(screenPoint(field, { 4, client.bottom / 2 }));
+          press(VK_TAB);
+          mouseDown(centreOf(up));
           mouseUp({ 0, 0 });
       },
       true },

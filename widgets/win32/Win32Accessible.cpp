@@ -1,0 +1,262 @@
+#include "widgets/win32/Win32Accessible.h"
+
+#include "widgets/win32/Win32Text.h"
+
+#include <oleacc.h>
+
+#include <atomic>
+#include <string>
+
+namespace Win32 {
+
+namespace {
+
+// oleacc.dll and COM are looked up when a screen reader first asks: a program nobody reads
+// does not load them.
+struct ActiveAccessibility
+{
+    using CreateStdAccessibleObjectFunction = HRESULT(WINAPI *)(HWND, LONG, REFIID, void **);
+    using LresultFromObjectFunction = LRESULT(WINAPI *)(REFIID, WPARAM, LPUNKNOWN);
+    using SysAllocStringFunction = BSTR(WINAPI *)(const OLECHAR *);
+    using CoInitializeExFunction = HRESULT(WINAPI *)(LPVOID, DWORD);
+
+    CreateStdAccessibleObjectFunction createStdAccessibleObject = nullptr;
+    LresultFromObjectFunction lresultFromObject = nullptr;
+    SysAllocStringFunction sysAllocString = nullptr;
+
+    bool loaded() const
+    {
+        return createStdAccessibleObject != nullptr && lresultFromObject != nullptr
+            && sysAllocString != nullptr;
+    }
+};
+
+template<typename Function>
+Function lookUp(const wchar_t *library, const char *name)
+{
+    HMODULE module = LoadLibraryW(library);
+    FARPROC found = module != nullptr ? GetProcAddress(module, name) : nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+const ActiveAccessibility &activeAccessibility()
+{
+    static const ActiveAccessibility functions = [] {
+        ActiveAccessibility loaded;
+        // The object is handed to the reader's process through COM, in this thread's
+        // apartment: the window's own thread, whose message loop serves the calls.
+        if (const auto initialize
+            = lookUp<ActiveAccessibility::CoInitializeExFunction>(L"ole32.dll", "CoInitializeEx"))
+            initialize(nullptr, COINIT_APARTMENTTHREADED);
+        loaded.createStdAccessibleObject
+            = lookUp<ActiveAccessibility::CreateStdAccessibleObjectFunction>(
+                L"oleacc.dll", "CreateStdAccessibleObject");
+        loaded.lresultFromObject = lookUp<ActiveAccessibility::LresultFromObjectFunction>(
+            L"oleacc.dll", "LresultFromObject");
+        loaded.sysAllocString = lookUp<ActiveAccessibility::SysAllocStringFunction>(
+            L"oleaut32.dll", "SysAllocString");
+        return loaded;
+    }();
+    return functions;
+}
+
+bool isSelf(const VARIANT &child)
+{
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+long roleNumber(Accessible::Role role)
+{
+    return role == Accessible::Role::PushButton ? ROLE_SYSTEM_PUSHBUTTON : 0;
+}
+
+// COM interfaces have no virtual destructor: an object is deleted by its own Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// The system's object for the window, with our name and role for the window itself. Everything
+// else, the value and state among it, is the system's.
+class NamedObject final : public IAccessible
+{
+public:
+    NamedObject(IAccessible *system, std::wstring name, long role)
+        : m_system(system), m_name(std::move(name)), m_role(role)
+    { }
+    NamedObject(const NamedObject &) = delete;
+    NamedObject &operator=(const NamedObject &) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **object) override
+    {
+        if (object == nullptr)
+            return E_POINTER;
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch)
+            || IsEqualIID(id, IID_IAccessible)) {
+            *object = static_cast<IAccessible *>(this);
+            AddRef();
+            return S_OK;
+        }
+        // IEnumVARIANT, IOleWindow and the rest: the system's object's own.
+        return m_system->QueryInterface(id, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --m_references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override
+    {
+        return m_system->GetTypeInfoCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo **info) override
+    {
+        return m_system->GetTypeInfo(index, locale, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR *names, UINT count, LCID locale,
+                                            DISPID *ids) override
+    {
+        return m_system->GetIDsOfNames(id, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags,
+                                     DISPPARAMS *parameters, VARIANT *result, EXCEPINFO *exception,
+                                     UINT *argumentError) override
+    {
+        return m_system->Invoke(member, id, locale, flags, parameters, result, exception,
+                                argumentError);
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
+    {
+        return m_system->get_accParent(parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG *count) override
+    {
+        return m_system->get_accChildCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **object) override
+    {
+        return m_system->get_accChild(child, object);
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
+    {
+        if (!isSelf(child))
+            return m_system->get_accName(child, name);
+        if (name == nullptr)
+            return E_POINTER;
+        *name = activeAccessibility().sysAllocString(m_name.c_str());
+        return *name != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
+    {
+        return m_system->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
+    {
+        return m_system->get_accDescription(child, description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
+    {
+        if (!isSelf(child) || m_role == 0)
+            return m_system->get_accRole(child, role);
+        if (role == nullptr)
+            return E_POINTER;
+        role->vt = VT_I4;
+        role->lVal = m_role;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
+    {
+        return m_system->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR *help) override
+    {
+        return m_system->get_accHelp(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT child, LONG *topic) override
+    {
+        return m_system->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR *shortcut) override
+    {
+        return m_system->get_accKeyboardShortcut(child, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *child) override
+    {
+        return m_system->get_accFocus(child);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *children) override
+    {
+        return m_system->get_accSelection(children);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
+    {
+        return m_system->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override
+    {
+        return m_system->accSelect(flags, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG *left, LONG *top, LONG *width, LONG *height,
+                                          VARIANT child) override
+    {
+        return m_system->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT *end) override
+    {
+        return m_system->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT *child) override
+    {
+        return m_system->accHitTest(left, top, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return m_system->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
+    {
+        return m_system->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        return m_system->put_accValue(child, value);
+    }
+
+private:
+    ~NamedObject() { m_system->Release(); }
+
+    IAccessible *m_system;
+    std::wstring m_name;
+    long m_role;
+    std::atomic<ULONG> m_references { 1 };
+};
+
+#pragma GCC diagnostic pop
+
+} // namespace
+
+std::optional<LRESULT> accessibleObject(HWND window, WPARAM wParam, LPARAM lParam,
+                                        const Accessible &accessible)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return std::nullopt;
+    const ActiveAccessibility &functions = activeAccessibility();
+    if (!functions.loaded())
+        return std::nullopt;
+    IAccessible *system = nullptr;
+    if (functions.createStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+                                            reinterpret_cast<void **>(&system))
+            != S_OK
+        || system == nullptr)
+        return std::nullopt;
+    // The object owns the system's from here on; LresultFromObject takes its own reference.
+    auto *object = new NamedObject(system, toWide(accessible.name), roleNumber(accessible.role));
+    const LRESULT result = functions.lresultFromObject(IID_IAccessible, wParam, object);
+    object->Release();
+    return result;
+}
+
+} // namespace Win32

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "widgets/win32/Win32Api.h"
+
+#include <optional>
+#include <string_view>
+
+namespace Win32 {
+
+// What a screen reader is told of a control: its name, and its role where the system's object
+// for its window class says none that fits.
+struct Accessible
+{
+    enum class Role { System, PushButton };
+
+    std::u16string_view name;
+    Role role = Role::System;
+};
+
+// The answer to WM_GETOBJECT for window: for its client object, the system's own object for the
+// window with the name and role given; for any other object, none (the caller lets the window's
+// class answer). Active Accessibility is loaded at the first question, not at start.
+std::optional<LRESULT> accessibleObject(HWND window, WPARAM wParam, LPARAM lParam,
+                                        const Accessible &accessible);
+
+} // namespace Win32
