@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 export BUILD_DIR BUILD_TYPE
 
-.PHONY: all build check windows windows-package run test tidy bench fuzz package format clean
+.PHONY: all build check windows windows-package web run-web run test tidy bench fuzz package format clean
 
 all: build
 
@@ -28,6 +28,15 @@ windows:
 windows-package:
 	cmake --preset windows-package
 	cmake --build build-windows-package --target windows_zip windows_setup
+
+# The program for the browser, built for size with Emscripten, as the site in build-web/site/
+# (ctest --test-dir build-web runs its tests under node); run-web serves it on this machine.
+web:
+	cmake --preset web
+	cmake --build build-web
+
+run-web: web
+	scripts/serve-web build-web/site
 
 run: build
 	$(BUILD_DIR)/app/ggt
@@ -54,4 +63,4 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-bench-windows build-windows \
-		build-windows-package
+		build-windows-package build-web build-bench-web

@@ -28,7 +28,8 @@ endfunction()
 # /usr/src/googletest with the cross compiler, and everything is linked statically, so Wine
 # finds no MinGW DLL missing. CTest runs such a test under Wine (the toolchain file's
 # CMAKE_CROSSCOMPILING_EMULATOR), in the build folder's own Wine prefix, which the test
-# ggt_wine_prefix makes once per run.
+# ggt_wine_prefix makes once per run. For the browser GoogleTest is built the same way with
+# Emscripten, and the tests run under node.
 if(CMAKE_CROSSCOMPILING)
     set(GGT_GOOGLETEST_SOURCE_DIR "/usr/src/googletest/googletest" CACHE PATH
         "GoogleTest's sources, built for the target")
@@ -43,13 +44,14 @@ if(CMAKE_CROSSCOMPILING)
     # Our warnings-as-errors are for our code; GoogleTest's own build keeps its own flags.
     set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
     set(GGT_GTEST_MAIN gtest_main)
-
+endif()
+if(WIN32)
     set(GGT_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
     add_test(NAME ggt_wine_prefix
         COMMAND "${PROJECT_SOURCE_DIR}/tests/support/make-wineprefix" "${GGT_WINE_PREFIX}")
     set_tests_properties(ggt_wine_prefix PROPERTIES
         FIXTURES_SETUP wine LABELS wine TIMEOUT 120)
-else()
+elseif(NOT CMAKE_CROSSCOMPILING)
     find_package(GTest REQUIRED)
     set(GGT_GTEST_MAIN GTest::gtest_main)
 endif()
@@ -64,7 +66,10 @@ function(ggt_add_gtest)
         set(T_TIMEOUT 120)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
-    if(CMAKE_CROSSCOMPILING)
+    if(EMSCRIPTEN)
+        # The suites' tables outgrow the 16 MiB a module starts with.
+        target_link_options(${T_NAME} PRIVATE -sALLOW_MEMORY_GROWTH=1)
+    elseif(CMAKE_CROSSCOMPILING)
         target_link_options(${T_NAME} PRIVATE -static)
         set_tests_properties(${T_NAME} PROPERTIES
             ENVIRONMENT "WINEPREFIX=${GGT_WINE_PREFIX};WINEDEBUG=-all"

@@ -2,6 +2,11 @@
 # at start (relro, now), stack protector, and fortified libc calls. Fortify needs the
 # optimiser and gets in AddressSanitizer's way, so Debug and sanitizer builds go without it.
 add_library(ggt_hardening INTERFACE)
+# WebAssembly has none of these to give: its code is not in its memory, and the browser checks
+# every access against the module's bounds.
+if(EMSCRIPTEN)
+    return()
+endif()
 target_compile_options(ggt_hardening INTERFACE -fstack-protector-strong)
 if(WIN32)
     # MinGW's stack protector and fortified calls live in libssp, which the driver links only

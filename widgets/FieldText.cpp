@@ -1,7 +1,5 @@
 #include "widgets/FieldText.h"
 
-#include <bit>
-
 namespace FieldText {
 
 namespace {
@@ -24,9 +22,10 @@ constexpr int hexDigitValue(char16_t c)
 }
 
 // Magnitudes and bit patterns are kept unsigned; the one conversion to a field value is here.
+// Since C++20 the conversion is modulo 2^32, so every bit pattern has its value.
 constexpr std::int32_t toFieldValue(std::uint32_t bits, bool negative)
 {
-    return std::bit_cast<std::int32_t>(negative ? 0U - bits : bits);
+    return static_cast<std::int32_t>(negative ? 0U - bits : bits);
 }
 
 std::optional<std::int32_t> parseHex(std::u16string_view digits, bool negative)
@@ -93,7 +92,7 @@ std::u16string formatValue(std::int32_t value)
 {
     // Digits are written from the end; the magnitude is unsigned, so -2147483648 has one too.
     const bool negative = value < 0;
-    std::uint32_t magnitude = std::bit_cast<std::uint32_t>(value);
+    auto magnitude = static_cast<std::uint32_t>(value);
     if (negative)
         magnitude = 0U - magnitude;
     char16_t digits[11];
@@ -118,8 +117,8 @@ bool acceptsTypedCharacter(char16_t character, char16_t decimalSeparator)
 std::int32_t stepValue(std::int32_t value, int direction)
 {
     // No range applies, so the sum wraps around: 2147483647 + 1 is -2147483648.
-    return std::bit_cast<std::int32_t>(std::bit_cast<std::uint32_t>(value)
-                                       + static_cast<std::uint32_t>(direction));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)
+                                     + static_cast<std::uint32_t>(direction));
 }
 
 } // namespace FieldText

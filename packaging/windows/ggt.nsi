@@ -86,7 +86,18 @@ Section "Uninstall"
     Delete "$INSTDIR\ggt.exe"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\THIRD-PARTY.txt"
-    Delete "$INSTDIR\uninstall.exe"
+    ; This is a copy of the uninstaller, started by the one in $INSTDIR, which may still be
+    ; ending, and the file of a running program cannot be deleted: try again for a while.
+    StrCpy $0 0
+    retry_uninstaller:
+        ClearErrors
+        Delete "$INSTDIR\uninstall.exe"
+        IfErrors 0 uninstaller_deleted
+        IntOp $0 $0 + 1
+        IntCmp $0 100 uninstaller_deleted
+        Sleep 100
+        Goto retry_uninstaller
+    uninstaller_deleted:
     ; Only when empty: whatever else someone put there stays.
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -13,6 +13,7 @@ with the helpers and the cases here.
 """
 
 import contextlib
+import json
 import os
 import re
 import subprocess
@@ -31,18 +32,14 @@ TIMEOUT = float(os.environ.get("GGT_E2E_TIMEOUT", "10"))
 # A click needs a moment to arrive before the keys that follow it, or they can overtake it.
 SETTLE = 0.08
 
-FRAME = (192, 116, 471, 372)
+# The cases every lane drives (tests/app/cases.json): the frame, the layout, the calculations.
+with open(os.path.join(HERE, "cases.json"), encoding="utf-8") as cases_file:
+    CASES = json.load(cases_file)
+FRAME = tuple(CASES["frame"])
 # The controls as designed: kind, and left, top, width, height within the client area at 96
 # pixels per inch. Labels size themselves to their text.
-LAYOUT = {
-    "Label1": ("label", (40, 32, 391, 33)),
-    "Zahl_a": ("field", (24, 80, 177, 43)),
-    "Zahl_b": ("field", (264, 80, 177, 43)),
-    "Label2": ("label", (208, 88, 45, 33)),
-    "Button1": ("button", (160, 144, 137, 41)),
-    "Ergebnis": ("field", (136, 208, 193, 43)),
-    "Button2": ("button", (160, 264, 137, 41)),
-}
+LAYOUT = {name: (control["kind"], tuple(control["bounds"]))
+          for name, control in CASES["layout"].items()}
 
 
 def _inside(name, dx, dy):
@@ -60,17 +57,11 @@ BUTTON2 = _inside("Button2", 68, 20)
 ZAHL_A_UP = _inside("Zahl_a", 177 - 10, 12)
 # Calculations through the window, (a, b, Ergebnis), in the order they run: the first pair is
 # typed at start, into the focused Zahl_a and after Tab into Zahl_b.
-CALCULATIONS = (
-    ("12", "-18", "-6"),
-    # Opposite values are the one case where a and b must not change places: the result takes
-    # the sign of b.
-    ("6", "-6", "-6"),
-    ("-6", "6", "6"),
-    ("2147483647", "-2147483647", "-2147483647"),
-)
+CALCULATIONS = tuple((row["Zahl_a"], row["Zahl_b"], row["Ergebnis"])
+                     for row in CASES["calculations"])
 # The pair whose calculation overflows, and the text its error box shows.
-OVERFLOW = ("-2147483648", "-1")
-OVERFLOW_TEXT = "Ganzzahlüberlauf."
+OVERFLOW = (CASES["overflow"]["Zahl_a"], CASES["overflow"]["Zahl_b"])
+OVERFLOW_TEXT = CASES["overflow"]["text"]
 # Long enough for the first repeat, 400 ms after the press, also under memcheck.
 HOLD = max(0.7, TIMEOUT / 30)
 
@@ -226,14 +217,26 @@ def check_icon(window):
     return images
 
 
+# What typing into a field lets through.
+TYPABLE = frozenset("0123456789+-")
+
+
 class Form1:
     """The main window as the checks work it: its X window, the factor its layout is drawn at,
-    and how to wait until the program has taken in a new clipboard."""
+    how to wait until the program has taken in a new clipboard, and, where the X focus does not
+    tell, until a control has the keyboard focus."""
 
-    def __init__(self, window, scale=1, clipboard_seen=None):
+    def __init__(self, window, scale=1, clipboard_seen=None, focus_seen=None):
         self.window = window
         self.scale = scale
         self.clipboard_seen = clipboard_seen
+        self.focus_seen = focus_seen
+
+    def wait_for_focus(self, name):
+        """Waits until typed keys go to the control of that name."""
+        wait_for_focus(self.window)
+        if self.focus_seen is not None:
+            self.focus_seen(name, self.scale)
 
     def at(self, point):
         return (point[0] * self.scale, point[1] * self.scale)
@@ -242,14 +245,62 @@ class Form1:
         click(self.window, self.at(point))
 
     def replace(self, field, text):
-        replace_text(self.window, self.at(field), text)
+        """Types the text over the field's, or pastes it when the field would drop some of it:
+        typing takes only digits and signs, a paste takes any text."""
+        if all(character in TYPABLE for character in text):
+            replace_text(self.window, self.at(field), text)
+            return
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True,
+                       check=True)
+        poll("the clipboard to hold the text", lambda: clipboard() == text)
+        if self.clipboard_seen is not None:
+            self.clipboard_seen(text)
+        self.click(field)
+        keys("ctrl+a", "ctrl+v")
 
     def read(self, field):
         return read_field(self.window, self.at(field), self.clipboard_seen)
 
 
+def focused_window():
+    """The X window that has the keyboard focus, with its name, or None."""
+    focus = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True,
+                           text=True).stdout.strip()
+    if not focus:
+        return None
+    name = subprocess.run(["xdotool", "getwindowname", focus], capture_output=True,
+                          text=True).stdout.strip()
+    return (focus, name)
+
+
+def wait_for_focus(window):
+    """Waits until the X server sends the keyboard to the window. The window manager gives
+    the focus to a new window only after mapping it: keys typed before then go elsewhere.
+    Once in a while, on a loaded machine, it gives none to ggt.exe's; the run then asks it to,
+    as a user would click the window's taskbar button."""
+    seen = []
+
+    def focused():
+        seen[:] = [focused_window()]
+        return seen[0] is not None and seen[0][0] == window
+
+    try:
+        poll("the keyboard focus on the window", focused, timeout=TIMEOUT / 3)
+        return
+    except Failure:
+        print(f"the window manager gave the keyboard to {seen[0] if seen else None}, not to "
+              f"the new window {window}: activating it", file=sys.stderr)
+    run("xdotool", "windowactivate", "--sync", window)
+    try:
+        poll("the keyboard focus on the window", focused)
+    except Failure:
+        raise Failure(f"the keyboard focus stayed off the window {window}: it is on "
+                      f"{seen[0] if seen else None}") from None
+
+
 def calculate_typed_at_start(form):
     a, b, result = CALCULATIONS[0]
+    form.wait_for_focus("Zahl_a")
     # At start the focus is in Zahl_a with its text selected: typing replaces it.
     type_text(a)
     keys("Tab")
@@ -280,6 +331,9 @@ def calculate_the_rest(form):
         form.replace(ZAHL_B, b)
         form.click(BUTTON1)
         expect(f"Ergebnis for {a} and {b}", form.read(ERGEBNIS), result)
+        # Calculating reads the operands; it writes neither back, in normal form or otherwise.
+        expect(f"Zahl_a after calculating {a} and {b}", form.read(ZAHL_A), a)
+        expect(f"Zahl_b after calculating {a} and {b}", form.read(ZAHL_B), b)
 
 
 # The window manager's ways of closing a window; each ends the program with exit code 0.

@@ -21,6 +21,7 @@ Wine does some things its own way, and the checks allow for it:
   the error box is the window of that caption that appears.
 """
 
+import contextlib
 import os
 import shutil
 import subprocess
@@ -30,8 +31,16 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drive_ggt as ui  # noqa: E402
 
-SOURCE_PREFIX, GGT_EXE, PROBE_EXE, ACCESSIBILITY_PROBE_EXE = sys.argv[1:5]
-ui.GGT = ["wine", GGT_EXE]
+# The program and the probes, as use() sets them.
+PROBE_EXE = None
+ACCESSIBILITY_PROBE_EXE = None
+
+
+def use(ggt_exe, probe_exe, accessibility_probe_exe=None):
+    global PROBE_EXE, ACCESSIBILITY_PROBE_EXE
+    ui.GGT = ["wine", ggt_exe]
+    PROBE_EXE = probe_exe
+    ACCESSIBILITY_PROBE_EXE = accessibility_probe_exe
 
 OUTER_96 = (192, 116, 471, 372)
 # At 192 dpi the window keeps its place and doubles its size.
@@ -134,6 +143,15 @@ def form_window():
 def windows_clipboard_holds(text):
     ui.poll(f"Windows programs to see {text!r} in the clipboard",
             lambda: probe("clipboard") == text)
+
+
+def windows_focus_on(name, scale):
+    """Waits until Windows sends the keys to the control of that name: the X focus on the
+    window is not enough, Wine takes it in only after a moment."""
+    place = " ".join(str(value * scale) for value in ui.LAYOUT[name][1])
+    kind = CLASSES[ui.LAYOUT[name][0]]
+    ui.poll(f"the keyboard focus in {name}",
+            lambda: probe("focus").splitlines() == ["active Form1", f"focus {kind} {place}"])
 
 
 def wait_for_frame(window, outer):
@@ -269,7 +287,7 @@ class Program:
 
     def __init__(self, process, window, scale=1):
         self.process = process
-        self.form = ui.Form1(window, scale, windows_clipboard_holds)
+        self.form = ui.Form1(window, scale, windows_clipboard_holds, windows_focus_on)
         self.application = set(ui.run("xdotool", "search", "--all", "--pid", str(process.pid),
                                       "--name", "^ggt$").split())
 
@@ -349,34 +367,43 @@ def doubled_at_192(layout_96, text_96):
         ui.expect_clean_exit(process, "Schließen at 192 dpi")
 
 
-def main():
-    parent = os.path.dirname(os.path.abspath(SOURCE_PREFIX))
+@contextlib.contextmanager
+def private_prefix(source):
+    """A copy of the prefix at source, with a Wine server of its own, for the time of the
+    block: every Wine command in it, the server's end included, is the copy's."""
+    parent = os.path.dirname(os.path.abspath(source))
     prefix = tempfile.mkdtemp(prefix="wineprefix-e2e-", dir=parent)
-    # Every Wine command from here on, the server's end included, is the copy's.
     os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all")
     try:
         # Hard links for the prefix's files, which nothing here changes; a copy of the
         # registry, which the run does change.
-        subprocess.run(["cp", "-al", SOURCE_PREFIX + "/.", prefix], check=True)
+        subprocess.run(["cp", "-al", source + "/.", prefix], check=True)
         for name in os.listdir(prefix):
             if name.endswith(".reg"):
                 os.unlink(os.path.join(prefix, name))
-                shutil.copy2(os.path.join(SOURCE_PREFIX, name), os.path.join(prefix, name))
-
-        layout_96, text_96 = calculate_and_close()
-        for how in ui.CLOSINGS:
-            process, window = ui.start()
-            with ui.ended(process):
-                wait_for_frame(window, OUTER_96)
-                ui.close_by_window_manager(how, process, window)
-        doubled_at_192(layout_96, text_96)
-    except (ui.Failure, subprocess.CalledProcessError) as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
+                shutil.copy2(os.path.join(source, name), os.path.join(prefix, name))
+        yield prefix
     finally:
         subprocess.run(["wineserver", "-k"], capture_output=True)
         subprocess.run(["wineserver", "-w"], capture_output=True)
         shutil.rmtree(prefix, ignore_errors=True)
+
+
+def main():
+    source_prefix, ggt_exe, probe_exe, accessibility_probe_exe = sys.argv[1:5]
+    use(ggt_exe, probe_exe, accessibility_probe_exe)
+    try:
+        with private_prefix(source_prefix):
+            layout_96, text_96 = calculate_and_close()
+            for how in ui.CLOSINGS:
+                process, window = ui.start()
+                with ui.ended(process):
+                    wait_for_frame(window, OUTER_96)
+                    ui.close_by_window_manager(how, process, window)
+            doubled_at_192(layout_96, text_96)
+    except (ui.Failure, subprocess.CalledProcessError) as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
     print("PASS")
     return 0
 

@@ -1,5 +1,6 @@
 // window_probe windows CAPTION
 // window_probe clipboard
+// window_probe focus
 //
 // What Windows itself knows, for the end-to-end run of ggt.exe, which sees the program only from
 // outside. Under Wine the X server shows a window's client area alone; the outer frame, the
@@ -16,7 +17,9 @@
 //                                    each visible child, within the client area, in Z order
 //
 // and first "dpi N", the screen's pixels per inch. "clipboard" prints the clipboard's text as
-// Windows programs get it: under Wine that lags behind the X clipboard.
+// Windows programs get it: under Wine that lags behind the X clipboard. "focus" prints where
+// the keyboard goes: "active CAPTION", the active window, then "focus CLASS LEFT TOP WIDTH
+// HEIGHT", the window with the focus, within its parent's client area; "focus none" for none.
 //
 // Exits with 1 when the clipboard cannot be opened, 2 on wrong arguments.
 
@@ -156,6 +159,24 @@ int printClipboard()
     return 0;
 }
 
+int printFocus()
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(0, &info) || info.hwndFocus == nullptr) {
+        print("focus none");
+        return 0;
+    }
+    print("active " + utf8(textOf(info.hwndActive)));
+    wchar_t name[64] {};
+    GetClassNameW(info.hwndFocus, name, 64);
+    RECT rect {};
+    GetWindowRect(info.hwndFocus, &rect);
+    MapWindowPoints(nullptr, GetParent(info.hwndFocus), reinterpret_cast<POINT *>(&rect), 2);
+    print("focus " + utf8(name) + " " + rectangle(rect));
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t *argv[])
@@ -166,5 +187,7 @@ int wmain(int argc, wchar_t *argv[])
         return printWindows(argv[2]);
     if (command == L"clipboard" && argc == 2)
         return printClipboard();
+    if (command == L"focus" && argc == 2)
+        return printFocus();
     return 2;
 }

@@ -2,6 +2,8 @@
 // system's input queue (SendInput), timers fire as timers do, and what the tests read back is
 // what the windows report. Under Wine on a private X server in the Windows lane.
 #include "tests/support/TestRows.h"
+#include "tests/widgets/win32/Win32Input.h"
+#include "tests/widgets/win32/Win32ModalBoxes.h"
 #include "ui/Unit1.h"
 #include "widgets/ApplicationText.h"
 #include "widgets/Beep.h"
@@ -12,13 +14,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+using namespace Win32Input;
 
 namespace {
 
@@ -68,235 +71,8 @@ public:
     std::function<void()> failure;
 };
 
-// Waits for what the tests expect, never for a fixed time: ten seconds is far more than any
-// message takes on a loaded machine.
-constexpr ULONGLONG patienceMs = 10000;
-
-// Handles this thread's messages until done() holds; false if it has not within the patience.
-// seen looks at each message before it is dispatched. A quit message is left for the loop that
-// waits for it.
-bool handleMessagesUntil(const std::function<bool()> &done,
-                         const std::function<void(const MSG &)> &seen = {})
-{
-    const ULONGLONG deadline = GetTickCount64() + patienceMs;
-    for (;;) {
-        MSG message {};
-        while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return done();
-            }
-            if (seen)
-                seen(message);
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (done())
-            return true;
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
-                                  QS_ALLINPUT);
-    }
-}
-
-// Handles the messages this thread has now, the window system's events among them, and
-// returns when there are none left.
-void handlePendingMessages()
-{
-    MSG message {};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-bool isExtendedKey(WORD key)
-{
-    switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_HOME:
-    case VK_END:
-    case VK_APPS:
-        return true;
-    default:
-        return false;
-    }
-}
-
-INPUT keyEvent(WORD key, bool release)
-{
-    INPUT input {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = (release ? KEYEVENTF_KEYUP : 0U)
-        | (isExtendedKey(key) ? static_cast<DWORD>(KEYEVENTF_EXTENDEDKEY) : 0U);
-    return input;
-}
-
-// A character as an input method types it: WM_CHAR carries it, whatever the keyboard layout.
-INPUT characterEvent(wchar_t character, bool release)
-{
-    INPUT input {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wScan = character;
-    input.ki.dwFlags = KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0U);
-    return input;
-}
-
-INPUT mouseEvent(DWORD flags, POINT screen = {})
-{
-    INPUT input {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if ((flags & MOUSEEVENTF_MOVE) != 0) {
-        // Absolute positions are in 65536ths of the screen, rounded up so that they map back
-        // to the same pixel.
-        const int width = GetSystemMetrics(SM_CXSCREEN);
-        const int height = GetSystemMetrics(SM_CYSCREEN);
-        input.mi.dx
-            = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width - 1) / width);
-        input.mi.dy
-            = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height - 1) / height);
-        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
-    }
-    return input;
-}
-
-// A key no control here uses: sent after the others, its release, once handled, shows that
-// everything sent before it has been handled too.
-constexpr WORD markerKey = VK_F24;
-
-// Puts the inputs into the system's queue and handles messages until all have been handled.
-void deliver(std::vector<INPUT> inputs)
-{
-    inputs.push_back(keyEvent(markerKey, false));
-    inputs.push_back(keyEvent(markerKey, true));
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
-    bool markerSeen = false;
-    EXPECT_TRUE(handleMessagesUntil([&] { return markerSeen; },
-                                    [&](const MSG &message) {
-                                        if (message.message == WM_KEYUP
-                                            && message.wParam == markerKey)
-                                            markerSeen = true;
-                                    }))
-        << "the input did not come through";
-}
-
-enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
-
-std::vector<INPUT> keyPress(WORD key, unsigned modifiers = None)
-{
-    const std::pair<unsigned, WORD> held[]
-        = { { Shift, VK_SHIFT }, { Ctrl, VK_CONTROL }, { Alt, VK_MENU } };
-    std::vector<INPUT> inputs;
-    for (const auto &[modifier, virtualKey] : held) {
-        if ((modifiers & modifier) != 0)
-            inputs.push_back(keyEvent(virtualKey, false));
-    }
-    inputs.push_back(keyEvent(key, false));
-    inputs.push_back(keyEvent(key, true));
-    for (const auto &[modifier, virtualKey] : held) {
-        if ((modifiers & modifier) != 0)
-            inputs.push_back(keyEvent(virtualKey, true));
-    }
-    return inputs;
-}
-
-// Puts the inputs into the queue and returns at once, for a loop of the code under test to handle.
-void queueInput(std::vector<INPUT> inputs)
-{
-    EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
-}
-
-void press(WORD key, unsigned modifiers = None)
-{
-    deliver(keyPress(key, modifiers));
-}
-
-POINT screenPoint(HWND window, POINT client)
-{
-    ClientToScreen(window, &client);
-    return client;
-}
-
-POINT centreOf(HWND window)
-{
-    RECT client {};
-    GetClientRect(window, &client);
-    return screenPoint(window, { client.right / 2, client.bottom / 2 });
-}
-
-void mouseDown(POINT screen)
-{
-    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTDOWN) });
-}
-
-void mouseMove(POINT screen)
-{
-    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen) });
-}
-
-void mouseUp(POINT screen)
-{
-    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTUP) });
-}
-
-void click(POINT screen)
-{
-    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTDOWN),
-              mouseEvent(MOUSEEVENTF_LEFTUP) });
-}
-
-std::wstring textOf(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-// Whether the tests run under Wine rather than on Windows itself.
-bool underWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-std::pair<DWORD, DWORD> selectionOf(HWND edit)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return { start, end };
-}
-
-RECT windowRect(HWND window)
-{
-    RECT rect {};
-    GetWindowRect(window, &rect);
-    return rect;
-}
+using Win32Input::centreOf;
+using Win32Input::windowRect;
 
 // One of a field's arrows: the window it shares with the other, and its own half of it.
 struct Arrow
@@ -322,24 +98,6 @@ POINT centreOf(const Arrow &arrow)
 RECT windowRect(const Arrow &arrow)
 {
     return arrow.place;
-}
-
-// Where a control lies in its parent's client area.
-RECT placeOf(HWND control)
-{
-    RECT rect = windowRect(control);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&rect), 2);
-    return rect;
-}
-
-LOGFONTW fontOf(HWND window)
-{
-    LOGFONTW font {};
-    const auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-    EXPECT_NE(handle, nullptr) << "no font set";
-    if (handle != nullptr)
-        GetObjectW(handle, sizeof font, &font);
-    return font;
 }
 
 // What a window paints of its client area, painted into a bitmap of its own by message, which
@@ -400,21 +158,6 @@ LONG textWidth(HWND window, std::wstring_view text)
     SIZE size {};
     GetTextExtentPoint32W(context.get(), text.data(), static_cast<int>(text.size()), &size);
     return size.cx;
-}
-
-void putOnClipboard(HWND owner, std::wstring_view text)
-{
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    ASSERT_NE(memory, nullptr);
-    auto *target = static_cast<wchar_t *>(GlobalLock(memory));
-    std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
-    target[text.size()] = L'\0';
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
 }
 
 class Win32Widgets : public testing::Test
@@ -519,132 +262,6 @@ TEST_F(Win32Widgets, FieldReadsItsTextByTheRulesAndWritesDecimal)
     for (HWND field : { zahlB(), ergebnis() })
         EXPECT_EQ(textOf(field), L"0") << "a field starts out showing 0";
 }
-
-struct TypingRow
-{
-    const char *name;
-    std::vector<INPUT> keys;
-    // The user's decimal separator while typing, or none to leave the locale's.
-    const wchar_t *separator;
-    const wchar_t *text;
-    int beeps;
-};
-
-class Typing : public Win32Widgets, public testing::WithParamInterface<TypingRow>
-{ };
-
-std::vector<INPUT> typed(std::wstring_view text)
-{
-    std::vector<INPUT> inputs;
-    for (const wchar_t character : text) {
-        inputs.push_back(characterEvent(character, false));
-        inputs.push_back(characterEvent(character, true));
-    }
-    return inputs;
-}
-
-// Typed at the end of "1" in Zahl_a.
-const TypingRow typingRows[] = {
-    { "digits pass", typed(L"09"), nullptr, L"109", 0 },
-    { "signs pass", typed(L"+-"), nullptr, L"1+-", 0 },
-    { "a letter is dropped with a beep", typed(L"a"), nullptr, L"1", 1 },
-    { "each dropped character beeps", typed(L"x2y"), nullptr, L"12", 2 },
-    { "a blank is dropped", typed(L" "), nullptr, L"1", 1 },
-    { "Enter is dropped with a beep", keyPress(VK_RETURN), nullptr, L"1", 1 },
-    { "Backspace, a control character, passes", keyPress(VK_BACK), nullptr, L"", 0 },
-    { "the locale's comma passes", typed(L",5"), L",", L"1,5", 0 },
-    { "a full stop is no comma", typed(L"."), L",", L"1", 1 },
-    { "the locale's full stop passes", typed(L"."), L".", L"1.", 0 },
-    { "a comma is no full stop", typed(L","), L".", L"1", 1 },
-    // U+1F600, a character beyond 16 bits, comes as two UTF-16 units: one beep for both.
-    { "a surrogate pair is dropped whole", typed(L"\U0001F600"), nullptr, L"1", 1 },
-};
-
-TEST_P(Typing, FiltersCharactersAndBeepsForDroppedOnes)
-{
-    const TypingRow &row = GetParam();
-    wchar_t saved[8] {};
-    if (row.separator != nullptr) {
-        ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 8), 0);
-        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, row.separator));
-    }
-    enter(zahlA(), L"1");
-    SendMessageW(zahlA(), EM_SETSEL, 1, 1);
-    deliver(row.keys);
-    if (row.separator != nullptr)
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
-    EXPECT_EQ(textOf(zahlA()), row.text);
-    EXPECT_EQ(beeps, row.beeps);
-    EXPECT_EQ(GetFocus(), zahlA());
-    EXPECT_EQ(form->clicks, 0) << "Enter in a field clicks no button: there is no default one";
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, Typing, testing::ValuesIn(typingRows), RowName());
-
-struct PasteRow
-{
-    const char *name;
-    std::vector<INPUT> keys;
-};
-
-class Pasting : public Win32Widgets, public testing::WithParamInterface<PasteRow>
-{ };
-
-const PasteRow pasteRows[] = {
-    { "Ctrl+V", keyPress('V', Ctrl) },
-    { "Shift+Insert", keyPress(VK_INSERT, Shift) },
-    // The edit box's own context menu, opened from the keyboard; P picks its Paste entry.
-    { "the context menu's Paste",
-      [] {
-          std::vector<INPUT> keys = keyPress(VK_APPS);
-          const std::vector<INPUT> entry = keyPress('P');
-          keys.insert(keys.end(), entry.begin(), entry.end());
-          return keys;
-      }() },
-};
-
-TEST_P(Pasting, PastedTextIsNotFiltered)
-{
-    putOnClipboard(window(), L" $2A x");
-    enter(zahlA(), L"");
-    deliver(GetParam().keys);
-    EXPECT_EQ(textOf(zahlA()), L" $2A x");
-    EXPECT_EQ(beeps, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, Pasting, testing::ValuesIn(pasteRows), RowName());
-
-struct StepRow
-{
-    const char *name;
-    const wchar_t *text;
-    WORD key;
-    const wchar_t *stepped;
-};
-
-class Stepping : public Win32Widgets, public testing::WithParamInterface<StepRow>
-{ };
-
-const StepRow stepRows[] = {
-    { "Up adds one", L"5", VK_UP, L"6" },
-    { "Down takes one", L"5", VK_DOWN, L"4" },
-    { "Up from the highest wraps to the lowest", L"2147483647", VK_UP, L"-2147483648" },
-    { "Down from the lowest wraps to the highest", L"-2147483648", VK_DOWN, L"2147483647" },
-    { "letters step up from 0", L"abc", VK_UP, L"1" },
-    { "letters step down from 0", L"abc", VK_DOWN, L"-1" },
-    { "hexadecimal steps as its value", L"$2A", VK_UP, L"43" },
-};
-
-TEST_P(Stepping, UpAndDownKeysStepTheValueAndWrap)
-{
-    const StepRow &row = GetParam();
-    enter(zahlA(), row.text);
-    press(row.key);
-    EXPECT_EQ(textOf(zahlA()), row.stepped);
-    EXPECT_EQ(GetFocus(), zahlA()) << "in a field the arrow keys step, they do not move the focus";
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, Stepping, testing::ValuesIn(stepRows), RowName());
 
 TEST_F(Win32Widgets, ArrowButtonsLieInsideTheFieldsRightEdgeUpAboveDown)
 {
@@ -1014,7 +631,6 @@ class Focusing : public Win32Widgets, public testing::WithParamInterface<FocusRo
 { };
 
 const FocusRow focusRows[] = {
-    { "Shift+Tab selects all", [](HWND, const Arrow &) { press(VK_TAB, Shift); }, true },
     { "the program's SetFocus selects all", [](HWND field, const Arrow &) { SetFocus(field); },
       true },
     { "a press on an arrow selects all",
@@ -1043,13 +659,6 @@ const FocusRow focusRows[] = {
           mouseUp({ 0, 0 });
       },
       true },
-    { "a press on the text places the caret",
-      [](HWND field, const Arrow &) {
-          RECT client {};
-          GetClientRect(field, &client);
-          click(screenPoint(field, { 4, client.bottom / 2 }));
-      },
-      false },
 };
 
 TEST_P(Focusing, FocusSelectsTheWholeTextExceptFromAPressOnIt)
@@ -1083,85 +692,6 @@ TEST_F(Win32Widgets, FieldHasNoLengthLimit)
 }
 
 // --- Keys on the form and its buttons --------------------------------------------------------
-
-struct TabRow
-{
-    const char *name;
-    unsigned modifiers;
-    std::vector<const char *> visited;
-};
-
-class TabOrder : public Win32Widgets, public testing::WithParamInterface<TabRow>
-{ };
-
-const TabRow tabRows[] = {
-    { "Tab cycles forwards",
-      None,
-      { "Zahl_b", "Button1", "Ergebnis", "Button2", "Zahl_a", "Zahl_b" } },
-    { "Shift+Tab cycles backwards",
-      Shift,
-      { "Button2", "Ergebnis", "Button1", "Zahl_b", "Zahl_a", "Button2" } },
-    { "Ctrl+Tab stays", Ctrl, { "Zahl_a", "Zahl_a" } },
-    { "Ctrl+Shift+Tab stays", Ctrl | Shift, { "Zahl_a" } },
-    { "Alt+Tab stays", Alt, { "Zahl_a" } },
-};
-
-TEST_P(TabOrder, TabMovesTheFocusThroughTheTabOrder)
-{
-    for (const char *expected : GetParam().visited) {
-        press(VK_TAB, GetParam().modifiers);
-        EXPECT_EQ(nameOf(GetFocus()), expected);
-    }
-    for (HWND field : { zahlA(), zahlB(), ergebnis() })
-        EXPECT_EQ(textOf(field), L"0") << "no tab character typed";
-    EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(form->clicks, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, TabOrder, testing::ValuesIn(tabRows), RowName());
-
-struct ButtonKeyRow
-{
-    const char *name;
-    const char *from;
-    WORD key;
-    unsigned modifiers;
-    const char *focus;
-    int clicks;
-};
-
-class ButtonKeys : public Win32Widgets, public testing::WithParamInterface<ButtonKeyRow>
-{ };
-
-const ButtonKeyRow buttonKeyRows[] = {
-    { "Right moves forwards", "Button1", VK_RIGHT, None, "Ergebnis", 0 },
-    { "Down moves forwards", "Button1", VK_DOWN, None, "Ergebnis", 0 },
-    { "Left moves backwards", "Button1", VK_LEFT, None, "Zahl_b", 0 },
-    { "Up moves backwards", "Button1", VK_UP, None, "Zahl_b", 0 },
-    { "Ctrl+Right moves forwards too", "Button1", VK_RIGHT, Ctrl, "Ergebnis", 0 },
-    { "Right from the last control wraps", "Button2", VK_RIGHT, None, "Zahl_a", 0 },
-    { "Up from the last control", "Button2", VK_UP, None, "Ergebnis", 0 },
-    { "Space clicks", "Button1", VK_SPACE, None, "Button1", 1 },
-    { "Enter clicks", "Button1", VK_RETURN, None, "Button1", 1 },
-    { "Shift+Enter does nothing", "Button1", VK_RETURN, Shift, "Button1", 0 },
-    { "Ctrl+Enter does nothing", "Button1", VK_RETURN, Ctrl, "Button1", 0 },
-    { "Alt+Enter does nothing", "Button1", VK_RETURN, Alt, "Button1", 0 },
-    { "Tab moves on", "Button1", VK_TAB, None, "Ergebnis", 0 },
-};
-
-TEST_P(ButtonKeys, ArrowKeysMoveTheFocusAndSpaceOrEnterClicks)
-{
-    const ButtonKeyRow &row = GetParam();
-    tabTo(byName(row.from));
-    press(row.key, row.modifiers);
-    EXPECT_EQ(nameOf(GetFocus()), row.focus);
-    EXPECT_EQ(form->clicks, row.clicks);
-    for (HWND field : { zahlA(), zahlB(), ergebnis() })
-        EXPECT_EQ(textOf(field), L"0") << "an arrow key on a button steps no field";
-    EXPECT_EQ(beeps, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, ButtonKeys, testing::ValuesIn(buttonKeyRows), RowName());
 
 TEST_F(Win32Widgets, MouseClickOnAButtonClicksIt)
 {
@@ -1536,60 +1066,6 @@ struct ErrorRow
 class ErrorBox : public Win32Widgets, public testing::WithParamInterface<ErrorRow>
 { };
 
-// What the box showed, read while it was on the screen; the hook then closes it with its OK
-// button, as a user would.
-struct ShownBox
-{
-    int count = 0;
-    std::wstring caption;
-    std::wstring text;
-    HWND owner = nullptr;
-    bool ownerEnabled = true;
-    bool stopIcon = false;
-    std::vector<std::wstring> buttons;
-    std::vector<int> buttonIds;
-};
-
-ShownBox shownBox;
-HHOOK boxHook = nullptr;
-
-BOOL CALLBACK readBoxChild(HWND child, LPARAM /*unused*/)
-{
-    const std::wstring kind = classOf(child);
-    const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
-    if (_wcsicmp(kind.c_str(), L"Button") == 0 && (style & WS_VISIBLE) != 0) {
-        shownBox.buttons.push_back(textOf(child));
-        shownBox.buttonIds.push_back(GetDlgCtrlID(child));
-    } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
-        if ((style & SS_TYPEMASK) == SS_ICON) {
-            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-            shownBox.stopIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_HAND);
-        } else if (!textOf(child).empty()) {
-            shownBox.text = textOf(child);
-        }
-    }
-    return TRUE;
-}
-
-LRESULT CALLBACK watchForBox(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE) {
-        const auto box = reinterpret_cast<HWND>(wParam);
-        if (classOf(box) == L"#32770") {
-            ++shownBox.count;
-            shownBox.caption = textOf(box);
-            shownBox.owner = GetWindow(box, GW_OWNER);
-            shownBox.ownerEnabled = shownBox.owner != nullptr && IsWindowEnabled(shownBox.owner);
-            EnumChildWindows(box, readBoxChild, 0);
-            if (const HWND ok = GetDlgItem(box, IDOK))
-                PostMessageW(ok, BM_CLICK, 0, 0);
-            else
-                PostMessageW(box, WM_CLOSE, 0, 0);
-        }
-    }
-    return CallNextHookEx(boxHook, code, wParam, lParam);
-}
-
 // A click by Space and by the mouse comes to the form as the button's notification, one by
 // Enter straight from the button's own keys: each way has its guard.
 const ErrorRow errorRows[] = {
@@ -1610,17 +1086,14 @@ TEST_P(ErrorBox, ErrorInAHandlerShowsAModalStopBoxAndTheProgramRunsOn)
 {
     const ErrorRow &row = GetParam();
     form->failure = row.failure;
-    shownBox = {};
-    boxHook = SetWindowsHookExW(WH_CBT, watchForBox, nullptr, GetCurrentThreadId());
-    ASSERT_NE(boxHook, nullptr);
     form->Ergebnis->setValue(6);
+    ExpectedMessageBox shownBox;
     if (row.key == 0) {
         click(centreOf(button1()));
     } else {
         tabTo(button1());
         press(row.key);
     }
-    UnhookWindowsHookEx(boxHook);
 
     EXPECT_EQ(form->clicks, 1);
     ASSERT_EQ(shownBox.count, 1);

@@ -1,0 +1,31 @@
+// Starts the page without a network: every file of the site is kept on the first visit and
+// served from there, while a fresh copy is fetched for the next start whenever one comes.
+const CACHE = "ggt";
+const FILES = ["./", "index.html", "ggt.js", "ggt.wasm", "tahoma.woff2", "manifest.webmanifest",
+               "icon.svg", "icon-192.png", "icon-512.png"];
+
+self.addEventListener("install", (event) => {
+    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+    event.waitUntil(self.clients.claim());
+});
+
+self.addEventListener("fetch", (event) => {
+    if (event.request.method !== "GET")
+        return;
+    event.respondWith(caches.open(CACHE).then(async (cache) => {
+        const kept = await cache.match(event.request, { ignoreSearch: true });
+        const fresh = fetch(event.request).then((response) => {
+            if (response.ok)
+                cache.put(event.request, response.clone());
+            return response;
+        });
+        if (kept) {
+            event.waitUntil(fresh.catch(() => undefined));
+            return kept;
+        }
+        return fresh;
+    }));
+});

@@ -1,0 +1,511 @@
+#!/usr/bin/python3
+"""Drives the page in a real browser as a user would, with W3C input actions: the cases of the
+Linux end-to-end run, and the page's own (ending, starting offline; in Chromium the
+accessibility tree and an input method's text).
+
+Usage (as CTest runs it): with-loopback-only /usr/bin/python3 drive_web.py BROWSER SITE
+BROWSER is chromium or firefox; SITE the folder make web builds (build-web/site). One browser
+start per run: the cases run one after another in one window, the page reloaded between them.
+GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10); GGT_WEB_CASES, a list of
+names separated by commas (arrows,offline), runs only those cases.
+"""
+
+import json
+import os
+import struct
+import sys
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import browsers  # noqa: E402
+from page import DOWN, UP, Failure, Page, Server, move, pause, pointer  # noqa: E402
+
+# The cases every lane drives through the real window (tests/app/cases.json).
+with open(os.path.join(HERE, "..", "app", "cases.json"), encoding="utf-8") as cases_file:
+    SHARED = json.load(cases_file)
+# (Zahl a, Zahl b, Ergebnis) in the order they run; the first is typed at start.
+CALCULATIONS = tuple((row["Zahl_a"], row["Zahl_b"], row["Ergebnis"])
+                     for row in SHARED["calculations"])
+OVERFLOW = (SHARED["overflow"]["Zahl_a"], SHARED["overflow"]["Zahl_b"])
+OVERFLOW_TEXT = SHARED["overflow"]["text"]
+FRAME = tuple(SHARED["frame"])
+LAYOUT = {name: (control["kind"], tuple(control["bounds"]))
+          for name, control in SHARED["layout"].items()}
+# A label's height in Tahoma at 27 pixels, its line as the desktop measures it; "und"'s width.
+LABEL_HEIGHT = 33
+LABEL2_SIZE = (45, 33)
+# What typing into a field lets through; other texts are pasted.
+TYPABLE = frozenset("0123456789+-")
+
+# Pasted text is not filtered, and reads by the field's rules: (pasted, value read).
+PASTED = (
+    (" 42", "42"),
+    ("42 ", "0"),
+    ("$2A", "42"),
+    ("0x2A", "42"),
+    ("2147483648", "0"),
+    ("-2147483648", "-2147483648"),
+    ("$FFFFFFFF", "-1"),
+    ("-$2A", "-42"),
+    ("-0x80000000", "-2147483648"),
+    ("abc", "0"),
+)
+# Up and Down in a field: (text, key, text after), the addition wrapping around.
+STEPS = (
+    ("2147483647", browsers.UP, "-2147483648"),
+    ("-2147483648", browsers.DOWN, "2147483647"),
+    ("abc", browsers.UP, "1"),
+    ("abc", browsers.DOWN, "-1"),
+)
+TAB_ORDER = ("Zahl a", "Zahl b", "Berechnen", "Ergebnis", "Schließen")
+# Long enough for the first repeat, 400 ms after the press, and a few after it.
+HOLD_MS = 1000
+# 2147483647 as the single-precision float nearest to it.
+SINGLE_INT32_MAX = struct.unpack("f", struct.pack("f", 2147483647))[0]
+
+
+def expect(what, actual, expected):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def enter(page, name, text):
+    """Types the text over the field's, or pastes it where typing would drop some of it."""
+    if set(text) <= TYPABLE:
+        page.replace(name, text)
+    else:
+        page.paste(name, text)
+
+
+def calculate(page, a, b):
+    enter(page, "Zahl a", a)
+    enter(page, "Zahl b", b)
+    page.click_button("Berechnen")
+
+
+def case_start(page):
+    """All three fields show 0; calculating then writes 0."""
+    for name in ("Zahl a", "Zahl b", "Ergebnis"):
+        expect(f"{name} at start", page.text(name), "0")
+    page.click_button("Berechnen")
+    expect("Ergebnis for 0 and 0", page.text("Ergebnis"), "0")
+
+
+def case_layout(page):
+    """The tab's title; the window at its place and outer size on the page, the controls at
+    theirs in its client area, in CSS pixels; labels as high as Tahoma's line and as wide as
+    their text."""
+    expect("the tab's title", page.call("() => document.title"), "ggt")
+    found = page.call("""async (names) => {
+        await document.fonts.ready;
+        const box = (el) => { const r = el.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height].map(Math.round); };
+        const client = document.getElementById(names[0]).parentElement;
+        const origin = client.getBoundingClientRect();
+        const at = (el) => { const [l, t, w, h] = box(el);
+            return [l - Math.round(origin.left + client.clientLeft),
+                    t - Math.round(origin.top + client.clientTop), w, h]; };
+        let form = caption("Form1"); while (form && !form.contains(client))
+            form = form.parentElement;
+        return {form: form && box(form), controls: Object.fromEntries(names.map((n) =>
+            [n, document.getElementById(n) && at(document.getElementById(n))]))};
+    }""", list(LAYOUT))
+    expect("Form1's place and outer size", tuple(found["form"] or ()), FRAME)
+    for name, (kind, designed) in LAYOUT.items():
+        bounds = tuple(found["controls"][name] or ())
+        if kind == "label":
+            expect(f"{name}'s place and height", (bounds[:2], bounds[3:]),
+                   (designed[:2], (LABEL_HEIGHT,)))
+        else:
+            expect(f"{name}'s place and size", bounds, designed)
+    expect("Label2's size, in Tahoma", tuple(found["controls"]["Label2"][2:]), LABEL2_SIZE)
+
+
+def case_calculations(page):
+    """The shared calculations: the first typed at start into the focused Zahl a and after Tab
+    into Zahl b, the rest typed or pasted; the fields keep their text."""
+    a, b, result = CALCULATIONS[0]
+    page.type(a)
+    page.keys(browsers.TAB)
+    page.type(b)
+    page.click_button("Berechnen")
+    expect(f"Ergebnis for {a} and {b}", page.text("Ergebnis"), result)
+    expect("focus after a click on Berechnen", page.focused(), "Berechnen")
+    for a, b, result in CALCULATIONS[1:]:
+        calculate(page, a, b)
+        expect(f"Ergebnis for {a} and {b}", page.text("Ergebnis"), result)
+        expect("Zahl a after calculating", page.text("Zahl a"), a)
+        expect("Zahl b after calculating", page.text("Zahl b"), b)
+
+
+def case_pasted(page):
+    """Paste is unfiltered; the text stays as pasted and reads by the field's rules."""
+    page.replace("Zahl b", "0")
+    for pasted, value in PASTED:
+        page.paste("Zahl a", pasted)
+        expect(f"Zahl a after pasting {pasted!r}", page.text("Zahl a"), pasted)
+        page.click_button("Berechnen")
+        expect(f"Ergebnis for pasted {pasted!r} and 0", page.text("Ergebnis"), value)
+        expect(f"Zahl a after calculating with {pasted!r}", page.text("Zahl a"), pasted)
+
+
+def case_overflow(page):
+    """Both orders: the error box, an alert dialog captioned ggt with a stop icon and one OK,
+    over a window that takes no input; it closes with OK (a click, Enter) or its caption's close
+    box; Ergebnis keeps its text and the program runs on."""
+    calculate(page, "12", "-18")
+    for (a, b), close_with in ((OVERFLOW, "click"), (OVERFLOW[::-1], "Enter"),
+                               (OVERFLOW, "close box")):
+        calculate(page, a, b)
+        box = page.poll("the error box", """() => { const d = dialog(); if (!d) return null;
+            const title = caption("ggt");
+            const bar = title && title.parentElement;
+            const calculate = middle(button("Berechnen"));
+            return {text: d.textContent, role: d.getAttribute("role"),
+                    caption: title !== null && d.contains(title),
+                    icon: d.querySelector("svg, img, canvas") !== null,
+                    buttons: [...d.querySelectorAll('button, [role="button"]')]
+                        .filter((el) => !bar || !bar.contains(el))
+                        .map((el) => el.textContent.trim()),
+                    reachable: button("Berechnen").contains(
+                        document.elementFromPoint(...calculate))}; }""")
+        if OVERFLOW_TEXT not in box["text"]:
+            raise Failure(f"error box text: {box['text']!r} lacks {OVERFLOW_TEXT!r}")
+        expect("error box role", box["role"], "alertdialog")
+        expect("error box caption ggt", box["caption"], True)
+        expect("error box's stop icon", box["icon"], True)
+        expect("error box's buttons", box["buttons"], ["OK"])
+        expect("Berechnen under the error box reachable by the pointer", box["reachable"], False)
+        if close_with == "click":
+            # A click on the window does nothing while the box is open.
+            page.click_button("Berechnen")
+            expect("error box after a click on the window",
+                   page.call("() => dialog() !== null"), True)
+            page.click_button("OK")
+        elif close_with == "Enter":
+            # The box has the focus: Enter presses its OK.
+            page.keys(browsers.ENTER)
+        else:
+            point = page.call("""() => { let bar = caption("ggt").parentElement;
+                const boxes = bar.querySelectorAll('button, [role="button"]');
+                return boxes.length ? middle(boxes[boxes.length - 1]) : null; }""")
+            if point is None:
+                raise Failure("no close box on the error box's caption bar")
+            page.click_at(point)
+        page.poll(f"the error box to close with {close_with}", "() => dialog() === null")
+        expect(f"Ergebnis after the overflow of {a} and {b}", page.text("Ergebnis"), "-6")
+    calculate(page, "12", "18")
+    expect("Ergebnis after the error boxes", page.text("Ergebnis"), "6")
+
+
+def case_tab_order(page):
+    """Tab forwards and Shift+Tab backwards through the five controls, round; on a button the
+    arrow keys move the focus too; each field selects all of its text on focus from a key."""
+    page.replace("Zahl b", "123")
+    page.replace("Ergebnis", "45")
+    page.click_field("Zahl a")
+    order = TAB_ORDER
+    for index in range(len(order) + 1):
+        expect(f"focus after {index} Tab", page.focused(), order[index % len(order)])
+        name = order[index % len(order)]
+        if name in ("Zahl b", "Ergebnis"):
+            expect(f"{name}'s text selected on Tab", page.selection(name),
+                   [0, len(page.text(name))])
+        page.keys(browsers.TAB)
+    page.click_field("Zahl a")
+    for index in range(len(order) + 1):
+        expect(f"focus after {index} Shift+Tab", page.focused(), order[-index % len(order)])
+        page.keys((browsers.SHIFT, browsers.TAB))
+    page.click_button("Berechnen")
+    for key, forwards in ((browsers.RIGHT, 1), (browsers.DOWN, 1), (browsers.LEFT, -1),
+                          (browsers.UP, -1)):
+        page.click_button("Berechnen")
+        page.keys(key)
+        expect(f"focus after key {key!r} on Berechnen", page.focused(),
+               order[(order.index("Berechnen") + forwards) % len(order)])
+
+
+def case_buttons_by_key(page):
+    """Space and Enter click a focused button; there is no default button."""
+    page.replace("Zahl a", "12")
+    page.replace("Zahl b", "18")
+    page.keys(browsers.TAB)
+    expect("focus", page.focused(), "Berechnen")
+    page.keys(browsers.SPACE)
+    expect("Ergebnis after Space on Berechnen", page.text("Ergebnis"), "6")
+    page.replace("Zahl b", "-18")
+    page.keys(browsers.TAB, browsers.ENTER)
+    expect("Ergebnis after Enter on Berechnen", page.text("Ergebnis"), "-6")
+
+
+def case_typing_filter(page):
+    """Digits, signs and the browser language's decimal separator pass; letters, the other
+    separator and Enter are dropped with a beep each; Enter calculates nothing."""
+    # The browser's language, as its own formatting of numbers has it (headless, en-US).
+    separator = page.call("() => new Intl.NumberFormat().formatToParts(1.5)"
+                          ".find((p) => p.type === 'decimal').value")
+    other = "," if separator == "." else "."
+    page.replace("Zahl b", "5")
+    before = page.beeps()
+    page.click_field("Zahl a")
+    page.keys((browsers.CONTROL, "a"))
+    page.type(f"1a2{separator}5x{other}+-")
+    expect("Zahl a after typing", page.text("Zahl a"), f"12{separator}5+-")
+    expect("beeps for a, x and the other separator", page.beeps() - before, 3)
+    page.replace("Zahl a", "12")
+    page.keys(browsers.ENTER)
+    expect("beeps after Enter", page.beeps() - before, 4)
+    expect("Zahl a after Enter", page.text("Zahl a"), "12")
+    expect("Ergebnis after Enter in Zahl a", page.text("Ergebnis"), "0")
+    page.replace("Zahl a", f"12{separator}5")
+    page.click_button("Berechnen")
+    expect(f"Ergebnis for 12{separator}5 and 5", page.text("Ergebnis"), "5")
+
+
+def case_step_keys(page):
+    """Up and Down step every field, Ergebnis too, reading its text by the rules."""
+    for name in ("Zahl a", "Ergebnis"):
+        for text, key, after in STEPS:
+            if text == "abc":
+                page.paste(name, text)
+            else:
+                page.replace(name, text)
+            page.keys(key)
+            expect(f"{name} showing {text!r} after key {key!r}", page.text(name), after)
+    page.replace("Zahl a", "0")
+    page.replace("Zahl b", "0")
+    page.click_button("Berechnen")
+    expect("Ergebnis after calculating over a stepped Ergebnis", page.text("Ergebnis"), "0")
+
+
+def _watch_pointer(page):
+    page.call("""() => { window.ggtE2EPointer = [];
+        for (const type of ["pointerdown", "pointerup"])
+            window.addEventListener(type, (e) => window.ggtE2EPointer.push(e.timeStamp), true);
+        return true; }""")
+
+
+def case_arrows(page):
+    """A press on an arrow moves the focus into its field; the step comes on the release over
+    the arrow, none when released elsewhere; held, it repeats from 400 ms every 100 ms."""
+    _watch_pointer(page)
+    up = page.field_points("Zahl b")["up"]
+    down = page.field_points("Zahl b")["down"]
+    expect("focus before", page.focused(), "Zahl a")
+    page.browser.actions(pointer(move(up), DOWN, UP))
+    expect("Zahl b after a click on its up arrow", page.text("Zahl b"), "1")
+    expect("focus after the click on Zahl b's arrow", page.focused(), "Zahl b")
+    page.browser.actions(pointer(move(down), DOWN, UP))
+    page.browser.actions(pointer(move(down), DOWN, UP))
+    expect("Zahl b after two clicks on its down arrow", page.text("Zahl b"), "-1")
+
+    # Pressed, then moved off and held there: the focus comes with the press; no step on the
+    # press, no repeat away from the arrow, none on the release.
+    page.click_field("Zahl a")
+    page.browser.actions(pointer(move(up), DOWN, move(page.field_points("Zahl b")["text"])),
+                         release=False)
+    expect("focus while Zahl b's arrow is held", page.focused(), "Zahl b")
+    page.browser.actions(pointer(pause(HOLD_MS), UP))
+    expect("Zahl b after a press released off its arrow", page.text("Zahl b"), "-1")
+
+    page.replace("Zahl b", "0")
+    page.call("() => { window.ggtE2EPointer = []; return true; }")
+    page.browser.actions(pointer(move(up), DOWN, pause(HOLD_MS), UP))
+    stepped = int(page.text("Zahl b"))
+    down_at, up_at = page.call("() => window.ggtE2EPointer")[-2:]
+    held = up_at - down_at
+    # One step on the release, and the repeats: the first 400 ms after the press, then every
+    # 100 ms. A busy machine can only make fewer.
+    most = 1 + 1 + int((held - 400) // 100)
+    if not 3 <= stepped <= most:
+        raise Failure(f"held {held:.0f} ms on the up arrow, Zahl b stepped {stepped} times; "
+                      f"expected 3 to {most}")
+
+
+def case_focus_select(page):
+    """Focus from a key selects the whole text; a press in the text places the caret."""
+    page.replace("Zahl b", "12345")
+    page.click_field("Zahl a")
+    page.keys(browsers.TAB)
+    expect("Zahl b's selection after Tab", page.selection("Zahl b"), [0, 5])
+    page.click_field("Zahl a")
+    page.click_field("Zahl b")
+    start, end = page.selection("Zahl b")
+    if start != end:
+        raise Failure(f"Zahl b selected {start}..{end} after a press in its text")
+
+
+def _end(page, how):
+    if how == "Schließen":
+        page.click_button("Schließen")
+    else:
+        point = page.call("() => { const b = closeBox(); return b && middle(b); }")
+        if point is None:
+            raise Failure("no close box on the caption bar")
+        page.click_at(point)
+
+
+def _closed(page):
+    return page.call("""() => JSON.parse(localStorage.getItem("ggt-e2e-closed"))""")
+
+
+def case_endings(page):
+    """Schließen and the close box end the program with exit status 0: the window goes and the
+    page closes itself; where the browser keeps the tab, the page says that the program has
+    ended and offers to start it again."""
+    for how, keep_tab in (("Schließen", True), ("close box", True), ("Schließen", False),
+                          ("close box", False)):
+        page.call("""(keep) => { localStorage.removeItem("ggt-e2e-closed");
+            sessionStorage.setItem("ggt-e2e-keep-tab", keep ? "yes" : "no"); return true; }""",
+                  keep_tab)
+        if keep_tab:
+            page.restart()
+        else:
+            page.browser.open_closable(page.url)
+            page.interactive()
+        page.replace("Zahl a", "7")
+        _end(page, how)
+        if not keep_tab:
+            page.poll(f"the window to close after {how}",
+                      lambda: page.browser.windows() == 0)
+            page.browser.back_from_closable()
+            expect(f"the page's close after {how}", _closed(page), {"status": 0})
+            continue
+        state = page.poll(f"the end after {how}", """() => spinbutton("Zahl a") === null
+            && caption("Form1") === null && {status: window.ggtExitStatus,
+                restart: [...document.querySelectorAll('button, [role="button"], a')]
+                    .filter((el) => el.getClientRects().length > 0).map(middle)}""")
+        expect(f"exit status after {how}", state["status"], 0)
+        expect(f"the page's close after {how}", _closed(page), {"status": 0})
+        expect(f"ways to start again after {how}", len(state["restart"]), 1)
+        page.click_at(state["restart"][0])
+        page.interactive()
+        expect(f"Zahl a after starting again after {how}", page.text("Zahl a"), "0")
+    page.call("() => { sessionStorage.removeItem('ggt-e2e-keep-tab'); return true; }")
+
+
+def case_accessibility(page):
+    """The tree a screen reader gets, through Chromium's DevTools protocol."""
+    page.replace("Zahl b", "-18")
+    nodes = page.browser.cdp("Accessibility.getFullAXTree")["nodes"]
+
+    def value(node, key):
+        return (node.get(key) or {}).get("value")
+
+    def props(node):
+        return {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+
+    shown = [n for n in nodes if not n.get("ignored")]
+    spins = {value(n, "name"): n for n in shown if value(n, "role") == "spinbutton"}
+    expect("spin buttons", sorted(spins), sorted(["Zahl a", "Zahl b", "Ergebnis"]))
+    for name, text in (("Zahl a", "0"), ("Zahl b", "-18"), ("Ergebnis", "0")):
+        node = spins[name]
+        got = props(node)
+        # The text, as a screen reader reads it: the value text where there is one.
+        expect(f"{name}'s value", got.get("valuetext", str(value(node, "value"))), text)
+        # Chromium keeps the range as single-precision floats.
+        expect(f"{name}'s range", (got.get("valuemin"), got.get("valuemax")),
+               (-2147483648, SINGLE_INT32_MAX))
+    buttons = sorted(value(n, "name") for n in shown if value(n, "role") == "button")
+    for caption in ("Berechnen", "Schließen"):
+        if caption not in buttons:
+            raise Failure(f"no button named {caption!r} in {buttons!r}")
+    calculate(page, *OVERFLOW)
+    page.poll("the error box", "() => dialog() !== null")
+    nodes = page.browser.cdp("Accessibility.getFullAXTree")["nodes"]
+    alerts = [n for n in nodes if value(n, "role") == "alertdialog" and not n.get("ignored")]
+    expect("alert dialogs", len(alerts), 1)
+    expect("the alert dialog's name", value(alerts[0], "name"), "ggt")
+
+
+def case_input_method(page):
+    """Text an input method commits is filtered as typed text is, with one beep for a commit that
+    drops anything, as for a key; while composing, the field shows what is being composed."""
+    cdp = page.browser.cdp
+    before = page.beeps()
+    cdp("Input.imeSetComposition", {"text": "1a", "selectionStart": 2, "selectionEnd": 2})
+    expect("Zahl a while composing", page.text("Zahl a"), "1a")
+    cdp("Input.insertText", {"text": "1a"})
+    page.poll("the composed text filtered", "() => textOf(spinbutton('Zahl a')) === '1'")
+    cdp("Input.imeSetComposition", {"text": "x", "selectionStart": 1, "selectionEnd": 1})
+    cdp("Input.insertText", {"text": "x2y"})
+    page.poll("the second composed text filtered", "() => textOf(spinbutton('Zahl a')) === '12'")
+    expect("beeps for the commits of 1a and x2y", page.beeps() - before, 2)
+
+
+def case_offline(page, server):
+    """After the first visit the service worker starts the page without the server."""
+    page.poll("the service worker in control",
+              "() => navigator.serviceWorker && navigator.serviceWorker.controller !== null")
+    server.stop()
+    try:
+        page.restart()
+        expect("Zahl a offline", page.text("Zahl a"), "0")
+        page.type("12")
+        page.keys(browsers.TAB)
+        page.type("18")
+        page.click_button("Berechnen")
+        expect("Ergebnis offline", page.text("Ergebnis"), "6")
+    finally:
+        server.start()
+
+
+CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
+         case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_focus_select,
+         case_endings)
+# Only Chromium lets a test read its accessibility tree and compose text as an input method
+# does (through its DevTools protocol).
+CHROMIUM_CASES = (case_accessibility, case_input_method)
+
+
+def _name(case):
+    name = case.__name__.removeprefix("case_")
+    return "offline" if name == "<lambda>" else name
+
+
+def main():
+    browser_name, site = sys.argv[1], sys.argv[2]
+    server = Server(site, no_store=True)
+    started = time.monotonic()
+    browser = browsers.BROWSERS[browser_name]()
+    failures = 0
+    cases = CASES + (CHROMIUM_CASES if browser_name == "chromium" else ())
+    cases += (lambda p: case_offline(p, server),)
+    only = os.environ.get("GGT_WEB_CASES")
+    if only:
+        cases = tuple(c for c in cases if _name(c) in only.split(","))
+    try:
+        page = Page(browser, server.url)
+        browser.open(server.url)
+        try:
+            page.interactive()
+        except Failure as failure:
+            print(f"FAIL {browser_name} first visit: {failure}")
+            return 1
+        print(f"{browser_name}: interactive {time.monotonic() - started:.1f} s after start")
+        for case in cases:
+            name = _name(case)
+            begun = time.monotonic()
+            try:
+                page.restart()
+                case(page)
+                print(f"PASS {browser_name} {name} ({time.monotonic() - begun:.1f} s)")
+            except (Failure, browsers.BrowserError) as failure:
+                failures += 1
+                print(f"FAIL {browser_name} {name}: {failure}")
+            except Exception:  # noqa: BLE001 - a broken case must not hide the others
+                failures += 1
+                print(f"FAIL {browser_name} {name}:")
+                traceback.print_exc(file=sys.stdout)
+    finally:
+        browser.close()
+        server.stop()
+    print(f"{browser_name}: {len(cases) - failures} of {len(cases)} cases passed in "
+          f"{time.monotonic() - started:.1f} s")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,273 @@
+#include "widgets/web/WebPeers.h"
+
+#include "widgets/web/WebText.h"
+
+#include <algorithm>
+#include <optional>
+
+using Web::val;
+
+namespace {
+
+// The window: its frame, the caption bar with its boxes, which are the window's and not its
+// controls' (the pointer's alone), and the client area.
+constexpr char16_t windowMarkup[]
+    = u"<div class=\"ggt-window\" role=\"group\" hidden><div class=\"ggt-caption\">"
+      u"<span class=\"ggt-caption-text\"></span>"
+      u"<button type=\"button\" class=\"ggt-maximise\" tabindex=\"-1\" "
+      u"aria-label=\"Maximieren\">□</button>"
+      u"<button type=\"button\" class=\"ggt-close\" tabindex=\"-1\" "
+      u"aria-label=\"Fenster schließen\">×</button></div><div class=\"ggt-client\"></div></div>";
+
+} // namespace
+
+Form::Peer::Peer(Form &form)
+    : owner(form),
+      frame(Web::fromMarkup(windowMarkup)),
+      captionBar(frame["firstElementChild"]),
+      captionText(captionBar["children"][0]),
+      maximiseBox(captionBar["children"][1]),
+      closeBox(captionBar["children"][2]),
+      client(frame["lastElementChild"]),
+      lastFocus(val::null())
+{
+    frame.set("id", val(form.name()));
+    captionText.set("id", val(form.name() + "-caption"));
+    frame.call<void>("setAttribute", val("aria-labelledby"), captionText["id"]);
+    Web::document()["body"].call<void>("append", frame);
+    // The window's own events, and those of its controls on their way up.
+    listen(frame,
+           { "pointerdown", "pointermove", "pointerup", "lostpointercapture", "click", "dblclick",
+             "focusin" });
+}
+
+Form::Peer::~Peer()
+{
+    frame.call<void>("remove");
+}
+
+void Form::Peer::handleEvent(const std::string &type, const val &event)
+{
+    const val target = event["target"];
+    if (type == "click") {
+        if (target.strictlyEquals(closeBox))
+            owner.close();
+        else if (target.strictlyEquals(maximiseBox))
+            toggleMaximised();
+    } else if (type == "dblclick") {
+        if (target.strictlyEquals(captionBar) || target.strictlyEquals(captionText))
+            toggleMaximised();
+    } else if (type == "focusin") {
+        lastFocus = target;
+    } else if (type == "pointerdown") {
+        pointerDown(target, event);
+    } else if (type == "pointermove") {
+        pointerMove(target, event);
+    } else if (type == "pointerup" || type == "lostpointercapture") {
+        moving = false;
+        resizing = 0;
+    }
+}
+
+void Form::Peer::pointerDown(const val &target, const val &event)
+{
+    const bool onFrame = target.strictlyEquals(frame);
+    const bool onCaption = target.strictlyEquals(captionBar) || target.strictlyEquals(captionText);
+    if (!onFrame && !onCaption && !target.strictlyEquals(client))
+        return;
+    // A press on the window outside its controls activates it, and the focus goes back to the
+    // control that had it; the press itself takes the focus nowhere.
+    event.call<void>("preventDefault");
+    if (!frame.call<bool>("contains", Web::document()["activeElement"])) {
+        if (!lastFocus.isNull() && frame.call<bool>("contains", lastFocus))
+            lastFocus.call<void>("focus");
+        else
+            focusFirst();
+    }
+    if (maximised || event["button"].as<int>() != 0 || !(onFrame || onCaption))
+        return;
+    // The caption bar moves the window and its frame sizes it, as a window manager does.
+    grabX = event["clientX"].as<int>();
+    grabY = event["clientY"].as<int>();
+    grabbed = outer;
+    if (onFrame)
+        resizing = edgesAt(event);
+    else
+        moving = true;
+    frame.call<void>("setPointerCapture", event["pointerId"]);
+}
+
+void Form::Peer::pointerMove(const val &target, const val &event)
+{
+    const int dx = event["clientX"].as<int>() - grabX;
+    const int dy = event["clientY"].as<int>() - grabY;
+    if (moving) {
+        outer.left = grabbed.left + dx;
+        // The caption bar stays on the page, where the pointer can take hold of it again.
+        outer.top = std::max(0, grabbed.top + dy);
+    } else if (resizing != 0) {
+        const int width = std::max(MinimumWidth,
+                                   grabbed.width + ((resizing & Left) ? -dx : 0)
+                                       + ((resizing & Right) ? dx : 0));
+        const int height = std::max(MinimumHeight,
+                                    grabbed.height + ((resizing & Top) ? -dy : 0)
+                                        + ((resizing & Bottom) ? dy : 0));
+        outer.left = (resizing & Left) ? grabbed.left + grabbed.width - width : grabbed.left;
+        outer.top = (resizing & Top) ? grabbed.top + grabbed.height - height : grabbed.top;
+        outer.width = width;
+        outer.height = height;
+    } else {
+        if (target.strictlyEquals(frame) && !maximised)
+            Web::setStyle(frame, "cursor", val(cursorFor(edgesAt(event))));
+        return;
+    }
+    Web::place(frame, outer);
+}
+
+int Form::Peer::edgesAt(const val &event) const
+{
+    const val box = frame.call<val>("getBoundingClientRect");
+    const double x = event["clientX"].as<double>();
+    const double y = event["clientY"].as<double>();
+    int edges = 0;
+    if (x < box["left"].as<double>() + FrameWidth)
+        edges |= Left;
+    else if (x >= box["right"].as<double>() - FrameWidth)
+        edges |= Right;
+    if (y < box["top"].as<double>() + FrameWidth)
+        edges |= Top;
+    else if (y >= box["bottom"].as<double>() - FrameWidth)
+        edges |= Bottom;
+    return edges;
+}
+
+const char *Form::Peer::cursorFor(int edges)
+{
+    switch (edges) {
+    case Left | Top:
+    case Right | Bottom:
+        return "nwse-resize";
+    case Right | Top:
+    case Left | Bottom:
+        return "nesw-resize";
+    case Left:
+    case Right:
+        return "ew-resize";
+    case Top:
+    case Bottom:
+        return "ns-resize";
+    default:
+        return "";
+    }
+}
+
+void Form::Peer::toggleMaximised()
+{
+    // Maximised, the window fills the page; there is no taskbar to minimise it to.
+    maximised = !maximised;
+    frame["classList"].call<void>("toggle", val("ggt-maximised"), val(maximised));
+}
+
+void Form::Peer::forget(Web::ControlElement &control)
+{
+    std::erase(controls, &control);
+    owner.forgetInTabOrder(control);
+}
+
+void Form::Peer::show()
+{
+    frame.set("hidden", val(false));
+    focusFirst();
+}
+
+std::vector<Web::val> Form::Peer::tabOrderElements() const
+{
+    std::vector<Web::val> elements;
+    for (const Control *control : owner.tabOrder()) {
+        if (const Control::Peer *peer = control->controlPeer())
+            elements.push_back(peer->focusElement());
+    }
+    return elements;
+}
+
+void Form::Peer::focusFirst()
+{
+    const std::vector<Web::val> order = tabOrderElements();
+    const auto first = KeyNavigation::focusTarget(
+        std::nullopt, order.size(), KeyNavigation::Action::FocusNext,
+        [&order](std::size_t index) { return canTakeFocus(order[index]); });
+    if (first)
+        order[*first].call<void>("focus");
+}
+
+bool Form::Peer::moveFocus(KeyNavigation::Action direction)
+{
+    const std::vector<Web::val> order = tabOrderElements();
+    if (order.empty())
+        return false;
+    const val focus = Web::document()["activeElement"];
+    const auto found = std::find_if(order.begin(), order.end(), [&focus](const val &element) {
+        return element.strictlyEquals(focus);
+    });
+    std::optional<std::size_t> current;
+    if (found != order.end())
+        current = static_cast<std::size_t>(found - order.begin());
+    const auto target
+        = KeyNavigation::focusTarget(current, order.size(), direction, [&order](std::size_t index) {
+              return canTakeFocus(order[index]);
+          });
+    if (target)
+        order[*target].call<void>("focus");
+    return true;
+}
+
+bool Form::Peer::canTakeFocus(const val &element)
+{
+    // Shown, and not disabled: an element that takes no room on the page is not shown.
+    return !element["disabled"].as<bool>()
+        && element.call<val>("getClientRects")["length"].as<int>() > 0;
+}
+
+Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this)) { }
+
+// The controls go first, each with its element, while the form's frame is still there.
+Form::~Form() = default;
+
+void Form::setCaption(std::u16string_view caption)
+{
+    m_peer->captionText.set("textContent", toJs(caption));
+}
+
+void Form::setBounds(const Bounds &outer)
+{
+    m_peer->outer = outer;
+    Web::place(m_peer->frame, outer);
+}
+
+void Form::useButtonFaceColour()
+{
+    m_peer->frame["classList"].call<void>("add", val("ggt-button-face"));
+}
+
+void Form::setFont(const Font &font)
+{
+    Web::setFont(m_peer->client, font);
+}
+
+void Form::applyTabOrder()
+{
+    // The peer moves the focus itself, by tabOrder() as it is then.
+}
+
+void Form::close()
+{
+    // The window goes from the page; its form stays until the application destroys it.
+    m_peer->frame.set("hidden", val(true));
+    if (Application *application = Application::running())
+        application->formClosed(*this);
+}
+
+Form::Peer &Form::peer() const
+{
+    return *m_peer;
+}

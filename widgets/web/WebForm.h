@@ -1,0 +1,65 @@
+#pragma once
+
+#include "widgets/Form.h"
+#include "widgets/KeyNavigation.h"
+
+#include "widgets/web/WebControl.h"
+
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+// A window on the page: an element with its own frame and caption bar, which the caption bar
+// moves and the frame sizes, and a client area that scrolls when the window is smaller than
+// its controls.
+struct Form::Peer : Web::EventTarget
+{
+    explicit Peer(Form &form);
+    ~Peer() override;
+
+    void handleEvent(const std::string &type, const Web::val &event) override;
+
+    void forget(Web::ControlElement &control);
+    // Moves the focus through the tab order; returns false when the order is empty.
+    bool moveFocus(KeyNavigation::Action direction);
+    // What takes the focus for each control of the form's tab order, as it is now.
+    std::vector<Web::val> tabOrderElements() const;
+    static bool canTakeFocus(const Web::val &element);
+    void focusFirst();
+    void show();
+    void toggleMaximised();
+    void pointerDown(const Web::val &target, const Web::val &event);
+    void pointerMove(const Web::val &target, const Web::val &event);
+    // The frame's edges under the pointer, and the cursor that says what dragging them does.
+    int edgesAt(const Web::val &event) const;
+    static const char *cursorFor(int edges);
+
+    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+    // The frame's width, border and padding (see the page's style sheet), and the smallest
+    // window sizing leaves, in CSS pixels.
+    static constexpr int FrameWidth = 4;
+    static constexpr int MinimumWidth = 120;
+    static constexpr int MinimumHeight = 31;
+
+    Form &owner;
+    // The window's frame, its caption bar and the client area the controls sit in.
+    Web::val frame;
+    Web::val captionBar;
+    Web::val captionText;
+    Web::val maximiseBox;
+    Web::val closeBox;
+    Web::val client;
+    std::vector<Web::ControlElement *> controls;
+    Bounds outer;
+    bool maximised = false;
+    // The control that last had the focus, which gets it back when the window is activated.
+    Web::val lastFocus;
+    // The caption bar being dragged, or the frame's edges: where the pointer took hold, and the
+    // window's bounds then.
+    bool moving = false;
+    int resizing = 0;
+    int grabX = 0;
+    int grabY = 0;
+    Bounds grabbed;
+};
