@@ -71,6 +71,35 @@ public:
     std::function<void()> failure;
 };
 
+using Win32Input::centreOf;
+using Win32Input::windowRect;
+
+// One of a field's arrows: the window it shares with the other, and its own half of it.
+struct Arrow
+{
+    HWND window;
+    // On the screen.
+    RECT place;
+};
+
+Arrow arrowOf(const IntegerSpinField::Peer &field, int direction)
+{
+    Arrow arrow { field.arrowWindow(direction), field.arrowPlace(direction) };
+    MapWindowPoints(arrow.window, nullptr, reinterpret_cast<POINT *>(&arrow.place), 2);
+    return arrow;
+}
+
+POINT centreOf(const Arrow &arrow)
+{
+    return { (arrow.place.left + arrow.place.right) / 2,
+             (arrow.place.top + arrow.place.bottom) / 2 };
+}
+
+RECT windowRect(const Arrow &arrow)
+{
+    return arrow.place;
+}
+
 // What a window paints of its client area, painted into a bitmap of its own by message, which
 // carries the bitmap's context in its wParam.
 struct Picture
@@ -153,8 +182,8 @@ protected:
     HWND ergebnis() const { return form->Ergebnis->peer().window; }
     HWND button1() const { return form->Button1->peer().window; }
     HWND button2() const { return form->Button2->peer().window; }
-    HWND upArrow() const { return form->Zahl_a->peer().upArrow; }
-    HWND downArrow() const { return form->Zahl_a->peer().downArrow; }
+    Arrow upArrow() const { return arrowOf(form->Zahl_a->peer(), +1); }
+    Arrow downArrow() const { return arrowOf(form->Zahl_a->peer(), -1); }
 
     HWND byName(const std::string &name) const
     {
@@ -248,8 +277,8 @@ TEST_F(Win32Widgets, ArrowButtonsLieInsideTheFieldsRightEdgeUpAboveDown)
     EXPECT_EQ(down.bottom, field.bottom);
     EXPECT_GT(up.left, field.left);
     // The pointer over them finds the arrows, not the edit box beneath.
-    EXPECT_EQ(WindowFromPoint(centreOf(upArrow())), upArrow());
-    EXPECT_EQ(WindowFromPoint(centreOf(downArrow())), downArrow());
+    EXPECT_EQ(WindowFromPoint(centreOf(upArrow())), upArrow().window);
+    EXPECT_EQ(WindowFromPoint(centreOf(downArrow())), downArrow().window);
 }
 
 TEST_F(Win32Widgets, ArrowPressFocusesTheFieldAndTheReleaseOverItSteps)
@@ -272,6 +301,12 @@ TEST_F(Win32Widgets, ArrowPressFocusesTheFieldAndTheReleaseOverItSteps)
     mouseUp(centreOf(button1()));
     EXPECT_EQ(textOf(zahlA()), L"5") << "released away from the arrow: no step";
     EXPECT_EQ(form->clicks, 0);
+
+    // The two arrows share a window: over the other half the pointer is off the one pressed.
+    mouseDown(centreOf(upArrow()));
+    mouseMove(centreOf(downArrow()));
+    mouseUp(centreOf(downArrow()));
+    EXPECT_EQ(textOf(zahlA()), L"5") << "released over the other arrow: no step";
 }
 
 TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
@@ -282,9 +317,9 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
     // The repeat timer's messages, as the thread takes them from its queue.
     int ticks = 0;
     const auto watch = [&](const MSG &message) {
-        if (message.hwnd == upArrow() && message.message == WM_LBUTTONDOWN)
+        if (message.hwnd == upArrow().window && message.message == WM_LBUTTONDOWN)
             pressTime = message.time;
-        if (message.hwnd == upArrow() && message.message == WM_TIMER
+        if (message.hwnd == upArrow().window && message.message == WM_TIMER
             && message.wParam == IntegerSpinField::Peer::RepeatTimer) {
             ++ticks;
         }
@@ -408,11 +443,11 @@ TEST_F(Win32Widgets, HeldArrowStepsAtTheRepeatTimesOfTheMessageClock)
     const auto watch = [&](const MSG &message) {
         clock.watch(message, steps());
         // Each reference that must come first is started just before the arrow's timer is.
-        if (message.hwnd == upArrow() && message.message == WM_LBUTTONDOWN && !pressed) {
+        if (message.hwnd == upArrow().window && message.message == WM_LBUTTONDOWN && !pressed) {
             pressed = true;
             clock.start(BeforeFirst, IntegerSpinField::RepeatDelayMs - 10);
         }
-        if (message.hwnd == upArrow() && message.message == WM_TIMER
+        if (message.hwnd == upArrow().window && message.message == WM_TIMER
             && message.wParam == IntegerSpinField::Peer::RepeatTimer && !ticked) {
             ticked = true;
             clock.start(BeforeSecond, IntegerSpinField::RepeatIntervalMs - 5);
@@ -456,9 +491,9 @@ TEST_P(HoldEnd, TheHoldEndsWithoutAStep)
     enter(zahlA(), L"0");
     const IntegerSpinField::Peer &field = form->Zahl_a->peer();
     mouseDown(centreOf(upArrow()));
-    ASSERT_EQ(GetCapture(), upArrow());
+    ASSERT_EQ(GetCapture(), upArrow().window);
     ASSERT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatDelayMs);
-    GetParam().end(upArrow());
+    GetParam().end(upArrow().window);
     EXPECT_EQ(field.repeat.heldDirection(), 0);
     EXPECT_EQ(field.repeat.timerIntervalMs(), 0) << "the repeat timer stops";
     EXPECT_EQ(GetCapture(), nullptr);
@@ -522,7 +557,7 @@ TEST_F(Win32Widgets, ArrowPressOnAFieldWithTheFocusLeavesItsSelection)
 struct CaretRow
 {
     const char *name;
-    std::function<void(IntegerSpinField &field, HWND up)> write;
+    std::function<void(IntegerSpinField &field, const Arrow &up)> write;
     const wchar_t *typedAfter;
 };
 
@@ -531,10 +566,12 @@ class Caret : public Win32Widgets, public testing::WithParamInterface<CaretRow>
 
 // Zahl_a holds "12" with the caret at its start; then "9" is typed.
 const CaretRow caretRows[] = {
-    { "after the Up key's step", [](IntegerSpinField &, HWND) { press(VK_UP); }, L"139" },
-    { "after the Down key's step", [](IntegerSpinField &, HWND) { press(VK_DOWN); }, L"119" },
-    { "after an arrow's step", [](IntegerSpinField &, HWND up) { click(centreOf(up)); }, L"139" },
-    { "after a written value", [](IntegerSpinField &field, HWND) { field.setValue(-40); },
+    { "after the Up key's step", [](IntegerSpinField &, const Arrow &) { press(VK_UP); }, L"139" },
+    { "after the Down key's step", [](IntegerSpinField &, const Arrow &) { press(VK_DOWN); },
+      L"119" },
+    { "after an arrow's step", [](IntegerSpinField &, const Arrow &up) { click(centreOf(up)); },
+      L"139" },
+    { "after a written value", [](IntegerSpinField &field, const Arrow &) { field.setValue(-40); },
       L"-409" },
 };
 
@@ -586,7 +623,7 @@ struct FocusRow
 {
     const char *name;
     // How the focus comes to Zahl_a, from Zahl_b.
-    std::function<void(HWND field, HWND up)> bring;
+    std::function<void(HWND field, const Arrow &up)> bring;
     bool selected;
 };
 
@@ -594,16 +631,17 @@ class Focusing : public Win32Widgets, public testing::WithParamInterface<FocusRo
 { };
 
 const FocusRow focusRows[] = {
-    { "the program's SetFocus selects all", [](HWND field, HWND) { SetFocus(field); }, true },
+    { "the program's SetFocus selects all", [](HWND field, const Arrow &) { SetFocus(field); },
+      true },
     { "a press on an arrow selects all",
-      [](HWND, HWND up) {
+      [](HWND, const Arrow &up) {
           mouseDown(centreOf(up));
           // Released away from the arrow, so that no step rewrites the text.
           mouseUp({ 0, 0 });
       },
       true },
     { "a keyboard focus after a press on the text selects all",
-      [](HWND field, HWND) {
+      [](HWND field, const Arrow &) {
           RECT client {};
           GetClientRect(field, &client);
           click(screenPoint(field, { 4, client.bottom / 2 }));
@@ -612,7 +650,7 @@ const FocusRow focusRows[] = {
       },
       true },
     { "an arrow press after a press on the text selects all",
-      [](HWND field, HWND up) {
+      [](HWND field, const Arrow &up) {
           RECT client {};
           GetClientRect(field, &client);
           click(screenPoint(field, { 4, client.bottom / 2 }));
@@ -886,7 +924,7 @@ TEST_P(AutoScroll, ScrollBarsAppearWhenTheClientAreaIsSmallerThanTheControls)
     EXPECT_EQ(scrolledEnd.x, row.horizontal ? client.right : extent.x)
         << "scrolled to the right, the widest control ends there";
     // The arrows go with their field.
-    EXPECT_EQ(windowRect(form->Zahl_b->peer().upArrow).right, [&] {
+    EXPECT_EQ(windowRect(arrowOf(form->Zahl_b->peer(), +1)).right, [&] {
         RECT inner {};
         GetClientRect(zahlB(), &inner);
         MapWindowPoints(zahlB(), nullptr, reinterpret_cast<POINT *>(&inner), 2);
@@ -1008,7 +1046,7 @@ TEST_P(PixelDensity, LayoutAndFontsScaleWithTheWindowsDensity)
     EXPECT_EQ(scaledOuter.right - scaledOuter.left, suggested.right - suggested.left);
     EXPECT_EQ(scaledOuter.bottom - scaledOuter.top, suggested.bottom - suggested.top);
     // The arrows scale with their field.
-    const RECT up = windowRect(form->Zahl_b->peer().upArrow);
+    const RECT up = windowRect(arrowOf(form->Zahl_b->peer(), +1));
     EXPECT_EQ(up.right - up.left, Win32::scaled(IntegerSpinField::Peer::ArrowWidth, row.dpi));
 }
 
