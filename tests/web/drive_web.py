@@ -183,6 +183,14 @@ def case_overflow(page):
             page.click_button("Berechnen")
             expect("error box after a click on the window",
                    page.call("() => dialog() !== null"), True)
+            # As on the desktop, a press on the window or in the box beside OK leaves the
+            # focus on OK.
+            expect("focus after a click on the window under the error box", page.focused(),
+                   "OK")
+            page.click_at(page.call("""(text) => middle([...dialog().querySelectorAll("*")]
+                .find((el) => el.children.length === 0 && el.textContent.includes(text)))""",
+                                    OVERFLOW_TEXT))
+            expect("focus after a click on the error box's text", page.focused(), "OK")
             page.click_button("OK")
         elif close_with == "Enter":
             # The box has the focus: Enter presses its OK.
