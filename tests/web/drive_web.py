@@ -236,7 +236,8 @@ def case_tab_order(page):
 
 
 def case_buttons_by_key(page):
-    """Space and Enter click a focused button; there is no default button."""
+    """Space and Enter click a focused button, Enter with Shift, Ctrl or Alt does not; there is
+    no default button."""
     page.replace("Zahl a", "12")
     page.replace("Zahl b", "18")
     page.keys(browsers.TAB)
@@ -246,6 +247,13 @@ def case_buttons_by_key(page):
     page.replace("Zahl b", "-18")
     page.keys(browsers.TAB, browsers.ENTER)
     expect("Ergebnis after Enter on Berechnen", page.text("Ergebnis"), "-6")
+    page.replace("Zahl b", "18")
+    page.keys(browsers.TAB)
+    for name, modifier in (("Shift", browsers.SHIFT), ("Ctrl", browsers.CONTROL),
+                           ("Alt", browsers.ALT)):
+        page.keys((modifier, browsers.ENTER))
+        expect(f"Ergebnis after {name}+Enter on Berechnen", page.text("Ergebnis"), "-6")
+        expect(f"focus after {name}+Enter on Berechnen", page.focused(), "Berechnen")
 
 
 def case_typing_filter(page):
