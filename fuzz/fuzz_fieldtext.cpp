@@ -1,8 +1,9 @@
-// Checks FieldText::parseValue against an independent reading (fuzz/ReferenceFieldText.h). The
-// input is read twice, as UTF-8 and as raw UTF-16 code units, and the UTF-8 text once more
-// with one of its characters repeated thousands of times: long runs of blanks, zeros or digits
-// are where counting goes wrong. A few texts of 1 MiB are checked once at start-up.
-#include "fuzz/ReferenceFieldText.h"
+// Checks FieldText::parseValue against an independent reading
+// (tests/reference/ReferenceFieldText.h). The input is read twice, as UTF-8 and as raw UTF-16
+// code units, and the UTF-8 text once more with one of its characters repeated thousands of
+// times: long runs of blanks, zeros or digits are where counting goes wrong. A few texts of 1 MiB
+// are checked once at start-up.
+#include "tests/reference/ReferenceFieldText.h"
 #include "widgets/ApplicationText.h"
 #include "widgets/FieldText.h"
 

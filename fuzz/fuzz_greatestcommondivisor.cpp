@@ -1,8 +1,9 @@
-// Checks GreatestCommonDivisor against a loop in 64-bit arithmetic on every pair of 32-bit
-// values the input holds (eight bytes, little-endian, per pair). The reference cannot trap, so
-// it finds the overflow where the quotient leaves the 32-bit range: exactly there, and nowhere
-// else, must the real one throw.
+// Checks GreatestCommonDivisor against the loop in 64-bit arithmetic of
+// tests/reference/ReferenceGcd.h on every pair of 32-bit values the input holds (eight bytes,
+// little-endian, per pair). The reference cannot trap, so it finds the overflow where the
+// quotient leaves the 32-bit range: exactly there, and nowhere else, must the real one throw.
 #include "core/GreatestCommonDivisor.h"
+#include "tests/reference/ReferenceGcd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,19 +12,6 @@
 #include <optional>
 
 namespace {
-
-std::optional<std::int64_t> referenceGcd(std::int64_t a, std::int64_t b)
-{
-    while (b != 0) {
-        const std::int64_t quotient = a / b;
-        if (quotient < INT32_MIN || quotient > INT32_MAX)
-            return std::nullopt;
-        const std::int64_t remainder = a - quotient * b;
-        a = b;
-        b = remainder;
-    }
-    return a;
-}
 
 std::int32_t readInt32(const std::uint8_t *bytes)
 {
@@ -34,11 +22,11 @@ std::int32_t readInt32(const std::uint8_t *bytes)
 }
 
 [[noreturn]] void disagree(std::int32_t a, std::int32_t b, const char *actual,
-                           std::optional<std::int64_t> expected)
+                           std::optional<std::int32_t> expected)
 {
     if (expected)
-        std::fprintf(stderr, "GreatestCommonDivisor(%d, %d): %s, expected %lld\n", a, b, actual,
-                     static_cast<long long>(*expected));
+        std::fprintf(stderr, "GreatestCommonDivisor(%d, %d): %s, expected %d\n", a, b, actual,
+                     *expected);
     else
         std::fprintf(stderr, "GreatestCommonDivisor(%d, %d): %s, expected the overflow\n", a, b,
                      actual);
@@ -52,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t offset = 0; offset + 8 <= size; offset += 8) {
         const std::int32_t a = readInt32(data + offset);
         const std::int32_t b = readInt32(data + offset + 4);
-        const std::optional<std::int64_t> expected = referenceGcd(a, b);
+        const std::optional<std::int32_t> expected = referenceGcd(a, b);
         try {
             const std::int32_t actual = GreatestCommonDivisor(a, b);
             if (!expected || *expected != actual) {

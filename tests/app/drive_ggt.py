@@ -262,11 +262,40 @@ class Form1:
         return read_field(self.window, self.at(field), self.clipboard_seen)
 
 
+def focused_window():
+    """The X window that has the keyboard focus, with its name, or None."""
+    focus = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True,
+                           text=True).stdout.strip()
+    if not focus:
+        return None
+    name = subprocess.run(["xdotool", "getwindowname", focus], capture_output=True,
+                          text=True).stdout.strip()
+    return (focus, name)
+
+
 def wait_for_focus(window):
     """Waits until the X server sends the keyboard to the window. The window manager gives
-    the focus to a new window only after mapping it: keys typed before then go elsewhere."""
-    poll("the keyboard focus on the window",
-         lambda: run("xdotool", "getwindowfocus", "-f").strip() == window)
+    the focus to a new window only after mapping it: keys typed before then go elsewhere.
+    Once in a while, on a loaded machine, it gives none to ggt.exe's; the run then asks it to,
+    as a user would click the window's taskbar button."""
+    seen = []
+
+    def focused():
+        seen[:] = [focused_window()]
+        return seen[0] is not None and seen[0][0] == window
+
+    try:
+        poll("the keyboard focus on the window", focused, timeout=TIMEOUT / 3)
+        return
+    except Failure:
+        print(f"the window manager gave the keyboard to {seen[0] if seen else None}, not to "
+              f"the new window {window}: activating it", file=sys.stderr)
+    run("xdotool", "windowactivate", "--sync", window)
+    try:
+        poll("the keyboard focus on the window", focused)
+    except Failure:
+        raise Failure(f"the keyboard focus stayed off the window {window}: it is on "
+                      f"{seen[0] if seen else None}") from None
 
 
 def calculate_typed_at_start(form):

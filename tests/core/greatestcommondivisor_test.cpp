@@ -1,4 +1,5 @@
 #include "core/GreatestCommonDivisor.h"
+#include "tests/reference/ReferenceGcd.h"
 #include "tests/support/TestRows.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +15,10 @@
 
 namespace {
 
+using TestRows::PrintTo;
+
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
-
-// An independent reference: a plain loop in 64-bit arithmetic, where no step can trap. A step
-// whose quotient leaves the 32-bit range is the overflow; it yields no value.
-std::optional<std::int32_t> referenceGcd(std::int32_t a, std::int32_t b)
-{
-    std::int64_t x = a;
-    std::int64_t y = b;
-    while (y != 0) {
-        const std::int64_t quotient = x / y;
-        if (quotient > Max || quotient < Min)
-            return std::nullopt;
-        const std::int64_t remainder = x - quotient * y;
-        x = y;
-        y = remainder;
-    }
-    return static_cast<std::int32_t>(x);
-}
 
 std::optional<std::int32_t> gcdOrOverflow(std::int32_t a, std::int32_t b)
 {
@@ -72,11 +58,6 @@ struct ResultRow
     std::int32_t b;
     std::int32_t expected;
 };
-
-void PrintTo(const ResultRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class Result : public testing::TestWithParam<ResultRow>
 { };
@@ -121,11 +102,6 @@ struct OverflowRow
     std::int32_t b;
 };
 
-void PrintTo(const OverflowRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class Overflow : public testing::TestWithParam<OverflowRow>
 { };
 
@@ -169,11 +145,6 @@ struct RangeRow
     std::int32_t low;
     std::int32_t high;
 };
-
-void PrintTo(const RangeRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class RandomPairs : public testing::TestWithParam<RangeRow>
 { };

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""windows_install.py SETUP PREFIX
+"""windows_install.py SETUP PREFIX HOLD_IMAGE
 
 The installer's whole cycle under Wine, in a fresh prefix made at PREFIX, on the X server of
 tests/support/with-xserver. Beforehand another program's traces are laid beside ours: an
@@ -13,7 +13,10 @@ entry in the list of installed programs and a shortcut in the Start menu. Then
   3. the silent uninstall the key names removes all of it and leaves drive C and the list of
      installed programs as they were before the install, the other program's traces too;
   4. installed once more, with a file of the user's put into its folder, the uninstaller
-     leaves that file and its folder, and nothing of ours.
+     leaves that file and its folder, and nothing of ours;
+  5. installed once more over the user's file, the uninstall removes its own uninstall.exe
+     also when the one started is still ending as its copy runs (HOLD_IMAGE keeps the file mapped a while, as
+     a running program's is), as happens on a loaded machine.
 """
 
 import os
@@ -23,7 +26,7 @@ import subprocess
 import sys
 import time
 
-SETUP, PREFIX = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+SETUP, PREFIX, HOLD_IMAGE = (pathlib.Path(argument) for argument in sys.argv[1:4])
 HERE = pathlib.Path(__file__).resolve().parent
 MAKE_PREFIX = HERE.parent / "support" / "make-wineprefix"
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ggt"
@@ -247,12 +250,28 @@ def main():
             files = program_dir_files()
             check(files == [USER_FILE], "uninstall beside a file of the user's: the folder "
                                         f"holds {files}, expected only {USER_FILE}")
+
+        # The uninstaller that was started still ending when its copy deletes it.
+        wine(str(SETUP), "/S")
+        settle()
+        holder = subprocess.Popen(["wine", str(HOLD_IMAGE), INSTALL_DIR + r"\uninstall.exe",
+                                   "3000"], env=ENV, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            check(holder.stdout.readline().strip() == "held",
+                  "the uninstaller could not be held for the last round")
+            if quiet_uninstall("uninstall while the uninstaller is ending"):
+                files = program_dir_files()
+                check(files == [USER_FILE], "uninstall while the uninstaller is ending: the "
+                                            f"folder holds {files}, expected only {USER_FILE}")
+        finally:
+            holder.wait(timeout=TIMEOUT)
     finally:
         subprocess.run(["wineserver", "-k"], env=ENV)
 
     if failures:
         sys.exit("windows_install: " + "\n  ".join(["failed:", *failures]))
-    print("install, run, install again, run, uninstall, uninstall beside the user's file: "
-          "all as expected")
+    print("install, run, install again, run, uninstall, uninstall beside the user's file, "
+          "uninstall while the uninstaller is ending: all as expected")
 
 main()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <ostream>
+#include "tests/support/PrintRow.h"
+
 #include <string_view>
 
 // The error box's text for a message: a full stop is added when the last character sorts after
@@ -28,7 +29,4 @@ inline constexpr ErrorTextRow errorTextRows[] = {
 };
 
 // How GoogleTest names a row in its messages.
-inline void PrintTo(const ErrorTextRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
+using TestRows::PrintTo;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/PrintRow.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>

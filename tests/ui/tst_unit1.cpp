@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -41,10 +40,6 @@ private slots:
     void outerSizeWithoutFrame();
     void buttonFace();
     void startFocus();
-    void tabOrder_data();
-    void tabOrder();
-    void buttonKeys_data();
-    void buttonKeys();
     void calculate_data();
     void calculate();
     void overflow_data();
@@ -260,106 +255,6 @@ void tst_Unit1::startFocus()
     auto *zahlA = control<QtIntegerSpinField>("Zahl_a");
     QCOMPARE(QApplication::focusWidget(), zahlA);
     QCOMPARE(zahlA->selectedText(), u"0"_s);
-}
-
-void tst_Unit1::tabOrder_data()
-{
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<QStringList>("visited");
-
-    const QStringList forwards { u"Zahl_b"_s,  u"Button1"_s, u"Ergebnis"_s,
-                                 u"Button2"_s, u"Zahl_a"_s,  u"Zahl_b"_s };
-    const QStringList backwards { u"Button2"_s, u"Ergebnis"_s, u"Button1"_s,
-                                  u"Zahl_b"_s,  u"Zahl_a"_s,   u"Button2"_s };
-    QTest::newRow("Tab cycles forwards") << Qt::KeyboardModifiers() << forwards;
-    QTest::newRow("Shift+Tab cycles backwards")
-        << Qt::KeyboardModifiers(Qt::ShiftModifier) << backwards;
-    QTest::newRow("Ctrl+Tab stays")
-        << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringList { u"Zahl_a"_s, u"Zahl_a"_s };
-}
-
-void tst_Unit1::tabOrder()
-{
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(QStringList, visited);
-
-    showForm();
-    for (const QString &name : visited) {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        // Qt turns Shift+Tab into Backtab, as a keyboard does.
-        if (modifiers == Qt::ShiftModifier)
-            QTest::keyClick(focus, Qt::Key_Backtab, modifiers);
-        else
-            QTest::keyClick(focus, Qt::Key_Tab, modifiers);
-        QCOMPARE(QApplication::focusWidget()->objectName(), name);
-    }
-}
-
-void tst_Unit1::buttonKeys_data()
-{
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<int>("clicks");
-
-    const Qt::KeyboardModifiers none;
-    QTest::newRow("Right moves forwards")
-        << u"Button1"_s << int(Qt::Key_Right) << none << u"Ergebnis"_s << 0;
-    QTest::newRow("Down moves forwards")
-        << u"Button1"_s << int(Qt::Key_Down) << none << u"Ergebnis"_s << 0;
-    QTest::newRow("Left moves backwards")
-        << u"Button1"_s << int(Qt::Key_Left) << none << u"Zahl_b"_s << 0;
-    QTest::newRow("Up moves backwards")
-        << u"Button1"_s << int(Qt::Key_Up) << none << u"Zahl_b"_s << 0;
-    QTest::newRow("Ctrl+Right moves forwards too")
-        << u"Button1"_s << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier)
-        << u"Ergebnis"_s << 0;
-    QTest::newRow("Right from the last control wraps")
-        << u"Button2"_s << int(Qt::Key_Right) << none << u"Zahl_a"_s << 0;
-    QTest::newRow("Up from the last control")
-        << u"Button2"_s << int(Qt::Key_Up) << none << u"Ergebnis"_s << 0;
-    QTest::newRow("Space clicks") << u"Button1"_s << int(Qt::Key_Space) << none << u"Button1"_s
-                                  << 1;
-    QTest::newRow("Return clicks")
-        << u"Button1"_s << int(Qt::Key_Return) << none << u"Button1"_s << 1;
-    QTest::newRow("keypad Enter clicks")
-        << u"Button1"_s << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-        << u"Button1"_s << 1;
-    QTest::newRow("Shift+Return does nothing")
-        << u"Button1"_s << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-        << u"Button1"_s << 0;
-    QTest::newRow("Ctrl+Return does nothing")
-        << u"Button1"_s << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
-        << u"Button1"_s << 0;
-    QTest::newRow("Meta+Return clicks: only Shift, Ctrl and Alt hold it back")
-        << u"Button1"_s << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::MetaModifier)
-        << u"Button1"_s << 1;
-    QTest::newRow("Alt+Enter does nothing")
-        << u"Button1"_s << int(Qt::Key_Enter)
-        << Qt::KeyboardModifiers(Qt::AltModifier | Qt::KeypadModifier) << u"Button1"_s << 0;
-}
-
-void tst_Unit1::buttonKeys()
-{
-    QFETCH(QString, from);
-    QFETCH(int, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(QString, focus);
-    QFETCH(int, clicks);
-
-    showForm();
-    auto *button = form()->findChild<QtPushButton *>(from);
-    // Tab to the button, as a user would.
-    while (QApplication::focusWidget() != button)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QSignalSpy clicked(button, &QAbstractButton::clicked);
-
-    QTest::keyClick(button, Qt::Key(key), modifiers);
-    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    QCOMPARE(clicked.count(), clicks);
-    QVERIFY(form()->isVisible());
 }
 
 void tst_Unit1::calculate_data()

@@ -12,6 +12,8 @@
 
 namespace {
 
+using TestRows::PrintTo;
+
 constexpr char16_t replacement = u'\uFFFD';
 
 // Stands in for a toolkit's case function: lowers ASCII and Latin-1 capitals, and marks a lone
@@ -44,11 +46,6 @@ struct TitleRow
     std::u16string fileName;
     std::u16string title;
 };
-
-void PrintTo(const TitleRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class Title : public testing::TestWithParam<TitleRow>
 { };
@@ -98,11 +95,6 @@ struct Utf8Row
     std::string bytes;
     std::u16string text;
 };
-
-void PrintTo(const Utf8Row &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class FromUtf8 : public testing::TestWithParam<Utf8Row>
 { };

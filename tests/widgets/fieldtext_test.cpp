@@ -1,16 +1,15 @@
+#include "tests/reference/ReferenceFieldText.h"
 #include "tests/support/TestRows.h"
 #include "widgets/FieldText.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <locale>
 #include <optional>
 #include <ostream>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,43 +17,11 @@ using FieldText::parseValue;
 
 namespace {
 
+using TestRows::PrintTo;
+
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::optional<std::int32_t> none;
-
-// An independent reading of the same rule, by pattern and 64-bit arithmetic, to compare
-// against on many generated texts. The generated texts are ASCII, which std::regex reads.
-std::optional<std::int32_t> referenceValue(const std::string &text)
-{
-    static const std::regex pattern("^ *([+-]?)(?:(?:\\$|0[xX]|[xX])([0-9A-Fa-f]+)|([0-9]+))$");
-    std::smatch match;
-    if (!std::regex_match(text, match, pattern))
-        return std::nullopt;
-    const bool negative = match.str(1) == "-";
-    std::string hex = match.str(2);
-    std::string decimal = match.str(3);
-    if (!hex.empty()) {
-        hex.erase(0, std::min(hex.find_first_not_of('0'), hex.size() - 1));
-        if (hex.size() > 8)
-            return std::nullopt;
-        const std::int64_t bits = std::stoll(hex, nullptr, 16);
-        std::int64_t pattern32 = bits >= 0x80000000LL ? bits - 0x100000000LL : bits;
-        if (negative)
-            pattern32 = -pattern32;
-        if (pattern32 > Max)
-            pattern32 -= 0x100000000LL;
-        return static_cast<std::int32_t>(pattern32);
-    }
-    decimal.erase(0, std::min(decimal.find_first_not_of('0'), decimal.size() - 1));
-    if (decimal.size() > 10)
-        return std::nullopt;
-    std::int64_t number = std::stoll(decimal);
-    if (negative)
-        number = -number;
-    if (number < Min || number > Max)
-        return std::nullopt;
-    return static_cast<std::int32_t>(number);
-}
 
 std::u16string widened(const std::string &ascii)
 {
@@ -67,11 +34,6 @@ struct ParseRow
     std::u16string text;
     std::optional<std::int32_t> expected;
 };
-
-void PrintTo(const ParseRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class Parse : public testing::TestWithParam<ParseRow>
 { };
@@ -181,7 +143,8 @@ TEST(FieldText, ParseAgreesWithReference)
         std::string text;
         for (int n = length(generator); n > 0; --n)
             text += alphabet[pick(generator)];
-        ASSERT_EQ(parseValue(widened(text)), referenceValue(text)) << "text \"" << text << '"';
+        ASSERT_EQ(parseValue(widened(text)), referenceFieldValue(widened(text)))
+            << "text \"" << text << '"';
     }
 }
 
@@ -191,11 +154,6 @@ struct FormatRow
     std::int32_t value;
     std::u16string expected;
 };
-
-void PrintTo(const FormatRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 // Writing takes no locale: a German global locale, which groups digits by threes with full
 // stops, must not group digits or change the sign.
@@ -247,11 +205,6 @@ struct TypedRow
     bool accepted;
 };
 
-void PrintTo(const TypedRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class TypedCharacter : public testing::TestWithParam<TypedRow>
 { };
 
@@ -297,11 +250,6 @@ struct StepRow
     int direction;
     std::int32_t expected;
 };
-
-void PrintTo(const StepRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class Step : public testing::TestWithParam<StepRow>
 { };

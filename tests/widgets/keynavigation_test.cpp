@@ -14,6 +14,8 @@ using KeyNavigation::Modifiers;
 
 namespace {
 
+using TestRows::PrintTo;
+
 constexpr Modifiers plain {};
 constexpr Modifiers shift { .shift = true };
 constexpr Modifiers control { .control = true };
@@ -29,11 +31,6 @@ struct KeyRow
     Modifiers modifiers;
     Action action;
 };
-
-void PrintTo(const KeyRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class FormKey : public testing::TestWithParam<KeyRow>
 { };
@@ -100,11 +97,6 @@ struct TabOrderRow
     std::size_t next;
 };
 
-void PrintTo(const TabOrderRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class TabOrder : public testing::TestWithParam<TabOrderRow>
 { };
 
@@ -138,11 +130,6 @@ struct FocusTargetRow
     std::vector<bool> canTakeFocus;
     std::optional<std::size_t> target;
 };
-
-void PrintTo(const FocusTargetRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class FocusTarget : public testing::TestWithParam<FocusTargetRow>
 { };

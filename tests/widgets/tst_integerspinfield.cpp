@@ -8,10 +8,8 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTestEventList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,7 +19,7 @@
 
 namespace {
 
-// A window that records every key that reaches it: a key the field passes on arrives here.
+// The field beside another line edit, and a label whose shortcut brings the focus to it.
 class Window : public QWidget
 {
 public:
@@ -43,16 +41,6 @@ public:
     QtIntegerSpinField *field;
     QLineEdit *other;
     QLabel *label;
-    QList<int> keysReceived;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        // QTest presses the modifiers on their own first; the line edit passes those on.
-        const int key = event->key();
-        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt)
-            keysReceived.append(key);
-    }
 };
 
 // Records the reasons of the focus events a widget receives.
@@ -71,9 +59,8 @@ protected:
     }
 };
 
-enum PasteWay { CtrlV, ShiftInsert, ContextMenu };
 enum WriteWay { UpKey, DownKey, UpArrowClick, SetValue };
-enum FocusWay { BacktabFromNext, TabRound, LabelShortcut, ClickOnText, ArrowAfterAClickOnText };
+enum FocusWay { LabelShortcut, ArrowAfterAClickOnText };
 
 QPoint outside(const QWidget *widget)
 {
@@ -91,24 +78,10 @@ private slots:
     void cleanup();
 
     void startsAtZero();
-    void typing_data();
-    void typing();
-    void enterIsDroppedAndGoesNowhere_data();
-    void enterIsDroppedAndGoesNowhere();
-    void editingKeysKeepWorking_data();
-    void editingKeysKeepWorking();
     void deleteCarryingItsTextStaysAKey();
     void inputMethodCommitIsFiltered();
-    void combinationsAreNoTyping_data();
-    void combinationsAreNoTyping();
     void commandsKeepWorking();
-    void pasteIsNotFiltered_data();
-    void pasteIsNotFiltered();
-    void pasteWays_data();
-    void pasteWays();
     void noLengthLimit();
-    void stepKeys_data();
-    void stepKeys();
     void typingGoesOnAfterAWrittenText_data();
     void typingGoesOnAfterAWrittenText();
     void arrowButtonsSitInsideTheRightEdge();
@@ -125,8 +98,6 @@ private slots:
     void focusFromKeysAndMouse();
     void selectedAtWindowStart();
     void contextMenuKeepsTheSelection();
-    void focusOutLeavesTextUnchanged_data();
-    void focusOutLeavesTextUnchanged();
 
 private:
     // Replaces the field's text the way a user can, whatever it holds: select all, paste.
@@ -172,144 +143,6 @@ void tst_QtIntegerSpinField::startsAtZero()
     QCOMPARE(m_field->value(), 0);
 }
 
-void tst_QtIntegerSpinField::typing_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("beeps");
-    QTest::addColumn<int>("value");
-
-    QTest::newRow("digits replace the selected text") << "C"
-                                                      << "123"
-                                                      << "123" << 0 << 123;
-    QTest::newRow("signs pass") << "C"
-                                << "-+-5"
-                                << "-+-5" << 0 << 0;
-    QTest::newRow("minus and digits") << "C"
-                                      << "-42"
-                                      << "-42" << 0 << -42;
-    QTest::newRow("letter dropped with a beep") << "C"
-                                                << "1a2"
-                                                << "12" << 1 << 12;
-    QTest::newRow("dropped characters leave the selection") << "C"
-                                                            << "xy"
-                                                            << "0" << 2 << 0;
-    QTest::newRow("hex prefix and letters cannot be typed") << "C"
-                                                            << "$2A"
-                                                            << "2" << 2 << 2;
-    QTest::newRow("space dropped") << "C"
-                                   << " 7"
-                                   << "7" << 1 << 7;
-    QTest::newRow("point separates in C") << "C"
-                                          << "12.5"
-                                          << "12.5" << 0 << 0;
-    QTest::newRow("comma dropped in C") << "C"
-                                        << "12,5"
-                                        << "125" << 1 << 125;
-    QTest::newRow("comma separates in German") << "de_DE"
-                                               << "12,5"
-                                               << "12,5" << 0 << 0;
-    QTest::newRow("point dropped in German") << "de_DE"
-                                             << "12.5"
-                                             << "125" << 1 << 125;
-}
-
-void tst_QtIntegerSpinField::typing()
-{
-    QFETCH(QString, locale);
-    QFETCH(QString, typed);
-    QFETCH(QString, expected);
-    QFETCH(int, beeps);
-    QFETCH(int, value);
-
-    QLocale::setDefault(QLocale(locale));
-    QVERIFY(m_field->hasSelectedText());
-    QTest::keyClicks(m_field, typed);
-    QCOMPARE(m_field->text(), expected);
-    QCOMPARE(m_beeps->count(), beeps);
-    QCOMPARE(m_field->value(), value);
-    QVERIFY(m_window->keysReceived.isEmpty());
-}
-
-void tst_QtIntegerSpinField::enterIsDroppedAndGoesNowhere_data()
-{
-    QTest::addColumn<Qt::Key>("key");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<int>("beeps");
-
-    QTest::newRow("return") << Qt::Key_Return << Qt::KeyboardModifiers() << 1;
-    QTest::newRow("keypad enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << 1;
-    QTest::newRow("shift and return is still typing")
-        << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1;
-    QTest::newRow("ctrl and return is no typing: silent")
-        << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
-}
-
-void tst_QtIntegerSpinField::enterIsDroppedAndGoesNowhere()
-{
-    QFETCH(Qt::Key, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(int, beeps);
-
-    QSignalSpy returnPressed(m_field, &QLineEdit::returnPressed);
-    QSignalSpy editingFinished(m_field, &QLineEdit::editingFinished);
-    QTest::keyClicks(m_field, "12");
-    QTest::keyClick(m_field, key, modifiers);
-    QCOMPARE(m_field->text(), QStringLiteral("12"));
-    QCOMPARE(m_beeps->count(), beeps);
-    QCOMPARE(returnPressed.count(), 0);
-    QCOMPARE(editingFinished.count(), 0);
-    QVERIFY(m_window->keysReceived.isEmpty());
-}
-
-void tst_QtIntegerSpinField::editingKeysKeepWorking_data()
-{
-    QTest::addColumn<QTestEventList>("keys");
-    QTest::addColumn<QString>("expected");
-
-    QTestEventList backspace;
-    backspace.addKeyClick(Qt::Key_End);
-    backspace.addKeyClick(Qt::Key_Backspace);
-    QTest::newRow("backspace") << backspace << "123";
-
-    QTestEventList del;
-    del.addKeyClick(Qt::Key_Home);
-    del.addKeyClick(Qt::Key_Delete);
-    QTest::newRow("delete") << del << "234";
-
-    QTestEventList cursor;
-    cursor.addKeyClick(Qt::Key_Home);
-    cursor.addKeyClick(Qt::Key_Right);
-    cursor.addKeyClick(Qt::Key_Right);
-    cursor.addKeyClick(Qt::Key_Left);
-    cursor.addKeyClicks(QStringLiteral("9"));
-    QTest::newRow("left and right move the cursor") << cursor << "19234";
-
-    QTestEventList shiftSelect;
-    shiftSelect.addKeyClick(Qt::Key_End);
-    shiftSelect.addKeyClick(Qt::Key_Left, Qt::ShiftModifier);
-    shiftSelect.addKeyClick(Qt::Key_Left, Qt::ShiftModifier);
-    shiftSelect.addKeyClicks(QStringLiteral("0"));
-    QTest::newRow("shift and arrows select") << shiftSelect << "120";
-
-    QTestEventList escape;
-    escape.addKeyClick(Qt::Key_Escape);
-    QTest::newRow("escape is a control character: no beep") << escape << "1234";
-}
-
-void tst_QtIntegerSpinField::editingKeysKeepWorking()
-{
-    QFETCH(QTestEventList, keys);
-    QFETCH(QString, expected);
-
-    QTest::keyClicks(m_field, "1234");
-    keys.simulate(m_field);
-    QCOMPARE(m_field->text(), expected);
-    QCOMPARE(m_beeps->count(), 0);
-}
-
 void tst_QtIntegerSpinField::deleteCarryingItsTextStaysAKey()
 {
     // Some platforms give Delete the text DEL, which no typed-character rule lets through.
@@ -337,40 +170,6 @@ void tst_QtIntegerSpinField::inputMethodCommitIsFiltered()
     QCOMPARE(m_beeps->count(), 1);
 }
 
-void tst_QtIntegerSpinField::combinationsAreNoTyping_data()
-{
-    QTest::addColumn<Qt::Key>("key");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("beeps");
-
-    QTest::newRow("alt and a letter")
-        << Qt::Key_A << Qt::KeyboardModifiers(Qt::AltModifier) << "12" << 0;
-    QTest::newRow("alt and a digit")
-        << Qt::Key_5 << Qt::KeyboardModifiers(Qt::AltModifier) << "12" << 0;
-    QTest::newRow("meta and a letter")
-        << Qt::Key_A << Qt::KeyboardModifiers(Qt::MetaModifier) << "12" << 0;
-    QTest::newRow("ctrl and a digit")
-        << Qt::Key_5 << Qt::KeyboardModifiers(Qt::ControlModifier) << "12" << 0;
-    QTest::newRow("ctrl and alt as altgr type a digit")
-        << Qt::Key_5 << (Qt::ControlModifier | Qt::AltModifier) << "125" << 0;
-    QTest::newRow("ctrl and alt as altgr: a letter is dropped")
-        << Qt::Key_Q << (Qt::ControlModifier | Qt::AltModifier) << "12" << 1;
-}
-
-void tst_QtIntegerSpinField::combinationsAreNoTyping()
-{
-    QFETCH(Qt::Key, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(QString, expected);
-    QFETCH(int, beeps);
-
-    QTest::keyClicks(m_field, "12");
-    QTest::keyClick(m_field, key, modifiers);
-    QCOMPARE(m_field->text(), expected);
-    QCOMPARE(m_beeps->count(), beeps);
-}
-
 void tst_QtIntegerSpinField::commandsKeepWorking()
 {
     QTest::keyClicks(m_field, "1234");
@@ -392,69 +191,6 @@ void tst_QtIntegerSpinField::commandsKeepWorking()
     QCOMPARE(m_beeps->count(), 0);
 }
 
-void tst_QtIntegerSpinField::pasteIsNotFiltered_data()
-{
-    QTest::addColumn<QString>("pasted");
-    QTest::addColumn<int>("value");
-
-    QTest::newRow("leading space") << " 42" << 42;
-    QTest::newRow("trailing space") << "42 " << 0;
-    QTest::newRow("dollar hex") << "$2A" << 42;
-    QTest::newRow("0x hex") << "0x2A" << 42;
-    QTest::newRow("letter kept, reads 0") << "4a" << 0;
-    QTest::newRow("largest") << "2147483647" << 2147483647;
-    QTest::newRow("above the largest") << "2147483648" << 0;
-    QTest::newRow("smallest") << "-2147483648" << -2147483647 - 1;
-}
-
-void tst_QtIntegerSpinField::pasteIsNotFiltered()
-{
-    QFETCH(QString, pasted);
-    QFETCH(int, value);
-
-    pasteOver(pasted);
-    QCOMPARE(m_field->value(), value);
-    QCOMPARE(m_field->text(), pasted); // reading never changes the text
-    QCOMPARE(m_beeps->count(), 0);
-}
-
-void tst_QtIntegerSpinField::pasteWays_data()
-{
-    QTest::addColumn<int>("way");
-    QTest::newRow("ctrl+v") << int(CtrlV);
-    QTest::newRow("shift+insert") << int(ShiftInsert);
-    QTest::newRow("context menu") << int(ContextMenu);
-}
-
-void tst_QtIntegerSpinField::pasteWays()
-{
-    QFETCH(int, way);
-
-    QGuiApplication::clipboard()->setText(QStringLiteral("x1 y"));
-    QTest::keyClick(m_field, Qt::Key_A, Qt::ControlModifier);
-    if (way == CtrlV) {
-        QTest::keyClick(m_field, Qt::Key_V, Qt::ControlModifier);
-    } else if (way == ShiftInsert) {
-        QTest::keyClick(m_field, Qt::Key_Insert, Qt::ShiftModifier);
-    } else {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, m_field->rect().center(),
-                                m_field->mapToGlobal(m_field->rect().center()));
-        QApplication::sendEvent(m_field, &event);
-        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        QAction *paste = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (action->text().startsWith(QLatin1String("&Paste")))
-                paste = action;
-        }
-        QVERIFY(paste);
-        paste->trigger();
-        menu->close();
-    }
-    QCOMPARE(m_field->text(), QStringLiteral("x1 y"));
-    QCOMPARE(m_beeps->count(), 0);
-}
-
 void tst_QtIntegerSpinField::noLengthLimit()
 {
     const QString longText(100'000, u'7');
@@ -464,37 +200,6 @@ void tst_QtIntegerSpinField::noLengthLimit()
     QTest::keyClicks(m_field, "1");
     QCOMPARE(m_field->text().size(), 100'001);
     QCOMPARE(m_field->value(), 0);
-}
-
-void tst_QtIntegerSpinField::stepKeys_data()
-{
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<Qt::Key>("key");
-    QTest::addColumn<QString>("after");
-
-    QTest::newRow("up") << "0" << Qt::Key_Up << "1";
-    QTest::newRow("down") << "0" << Qt::Key_Down << "-1";
-    QTest::newRow("up wraps from the largest") << "2147483647" << Qt::Key_Up << "-2147483648";
-    QTest::newRow("down wraps from the smallest") << "-2147483648" << Qt::Key_Down << "2147483647";
-    QTest::newRow("text with no value steps up from 0") << "abc" << Qt::Key_Up << "1";
-    QTest::newRow("text with no value steps down from 0") << "abc" << Qt::Key_Down << "-1";
-    QTest::newRow("out of range steps from 0") << "2147483648" << Qt::Key_Up << "1";
-    QTest::newRow("hex is written back as decimal") << "$FF" << Qt::Key_Up << "256";
-    QTest::newRow("leading blanks go") << "  5" << Qt::Key_Down << "4";
-}
-
-void tst_QtIntegerSpinField::stepKeys()
-{
-    QFETCH(QString, before);
-    QFETCH(Qt::Key, key);
-    QFETCH(QString, after);
-
-    pasteOver(before);
-    QTest::keyClick(m_field, key);
-    QCOMPARE(m_field->text(), after);
-    QVERIFY(m_window->keysReceived.isEmpty());
-    QVERIFY(m_field->hasFocus());
-    QCOMPARE(m_beeps->count(), 0);
 }
 
 void tst_QtIntegerSpinField::typingGoesOnAfterAWrittenText_data()
@@ -780,10 +485,9 @@ void tst_QtIntegerSpinField::focusFromKeysAndMouse_data()
     QTest::addColumn<int>("way");
     QTest::addColumn<bool>("selected");
 
-    QTest::newRow("backtab from the next field") << int(BacktabFromNext) << true;
-    QTest::newRow("tab round the window") << int(TabRound) << true;
+    // The program's window has no label shortcut; the other ways of the focus coming from the
+    // keyboard or a click are rows of the shared table (tests/widgets/rows), on that window.
     QTest::newRow("label shortcut") << int(LabelShortcut) << true;
-    QTest::newRow("click on the text") << int(ClickOnText) << false;
     // The press on the text is over once handled: a later focus from an arrow selects again.
     QTest::newRow("arrow press after a click on the text") << int(ArrowAfterAClickOnText) << true;
 }
@@ -795,27 +499,15 @@ void tst_QtIntegerSpinField::focusFromKeysAndMouse()
 
     pasteOver(QStringLiteral("123"));
     m_window->other->setFocus(Qt::OtherFocusReason);
-    switch (way) {
-    case BacktabFromNext:
-        QTest::keyClick(m_window->other, Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    case TabRound:
-        QTest::keyClick(m_window->other, Qt::Key_Tab);
-        break;
-    case LabelShortcut:
+    if (way == LabelShortcut) {
         QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
-        break;
-    case ArrowAfterAClickOnText:
+    } else {
         QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));
         QVERIFY(!m_field->hasSelectedText());
         m_window->other->setFocus(Qt::OtherFocusReason);
         // Released off the arrow, so that no step rewrites the text.
         QTest::mousePress(m_field->upButton(), Qt::LeftButton);
         QTest::mouseRelease(m_field->upButton(), Qt::LeftButton, {}, outside(m_field->upButton()));
-        break;
-    default:
-        QTest::mouseClick(m_field, Qt::LeftButton, {}, QPoint(3, m_field->height() / 2));
-        break;
     }
     QVERIFY(m_field->hasFocus());
     QCOMPARE(m_field->selectedText(), selected ? QStringLiteral("123") : QString());
@@ -849,29 +541,6 @@ void tst_QtIntegerSpinField::contextMenuKeepsTheSelection()
     QCOMPARE(reasons.events, expected);
     QCOMPARE(m_field->selectedText(), QStringLiteral("45"));
     QCOMPARE(m_field->text(), QStringLiteral("12345"));
-}
-
-void tst_QtIntegerSpinField::focusOutLeavesTextUnchanged_data()
-{
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("letters") << "abc";
-    QTest::newRow("leading blank") << " 42";
-    QTest::newRow("empty") << "";
-    QTest::newRow("lone minus") << "-";
-    QTest::newRow("out of range") << "2147483648";
-    QTest::newRow("hex") << "$2A";
-    QTest::newRow("leading zeros") << "007";
-}
-
-void tst_QtIntegerSpinField::focusOutLeavesTextUnchanged()
-{
-    QFETCH(QString, text);
-
-    pasteOver(text);
-    QTest::keyClick(m_field, Qt::Key_Tab);
-    QVERIFY(!m_field->hasFocus());
-    QCOMPARE(m_field->text(), text);
 }
 
 QTEST_MAIN(tst_QtIntegerSpinField)

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Win32 {
 
@@ -67,20 +69,47 @@ bool isSelf(const VARIANT &child)
 
 long roleNumber(Accessible::Role role)
 {
-    return role == Accessible::Role::PushButton ? ROLE_SYSTEM_PUSHBUTTON : 0;
+    switch (role) {
+    case Accessible::Role::PushButton:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case Accessible::Role::SpinButton:
+        return ROLE_SYSTEM_SPINBUTTON;
+    case Accessible::Role::System:
+        break;
+    }
+    return 0;
+}
+
+// An element of the window, as the object keeps it.
+struct ElementCopy
+{
+    std::wstring name;
+    long role;
+    RECT place;
+};
+
+BSTR allocated(const std::wstring &text)
+{
+    return activeAccessibility().sysAllocString(text.c_str());
 }
 
 // COM interfaces have no virtual destructor: an object is deleted by its own Release.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-// The system's object for the window, with our name and role for the window itself. Everything
-// else, the value and state among it, is the system's.
+// The system's object for the window, with our name and role for the window itself, and our
+// elements, if any, as its children (child ids 1, 2 ...). Everything else, the value and state
+// of the window among it, is the system's.
 class NamedObject final : public IAccessible
 {
 public:
-    NamedObject(IAccessible *system, std::wstring name, long role)
-        : m_system(system), m_name(std::move(name)), m_role(role)
+    NamedObject(IAccessible *system, HWND window, std::wstring name, long role,
+                std::vector<ElementCopy> elements)
+        : m_system(system),
+          m_window(window),
+          m_name(std::move(name)),
+          m_role(role),
+          m_elements(std::move(elements))
     { }
     NamedObject(const NamedObject &) = delete;
     NamedObject &operator=(const NamedObject &) = delete;
@@ -94,6 +123,11 @@ public:
             *object = static_cast<IAccessible *>(this);
             AddRef();
             return S_OK;
+        }
+        // Without an enumerator a client counts the children and asks for each by its id.
+        if (!m_elements.empty() && IsEqualIID(id, IID_IEnumVARIANT)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
         }
         // IEnumVARIANT, IOleWindow and the rest: the system's object's own.
         return m_system->QueryInterface(id, object);
@@ -134,24 +168,41 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG *count) override
     {
-        return m_system->get_accChildCount(count);
+        if (m_elements.empty())
+            return m_system->get_accChildCount(count);
+        if (count == nullptr)
+            return E_POINTER;
+        *count = static_cast<LONG>(m_elements.size());
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **object) override
     {
-        return m_system->get_accChild(child, object);
+        if (m_elements.empty())
+            return m_system->get_accChild(child, object);
+        if (object == nullptr)
+            return E_POINTER;
+        *object = nullptr;
+        // An element is no object of its own: its parent answers for it.
+        return element(child) != nullptr ? S_FALSE : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
     {
-        if (!isSelf(child))
+        const ElementCopy *part = element(child);
+        if (!isSelf(child) && part == nullptr)
             return m_system->get_accName(child, name);
         if (name == nullptr)
             return E_POINTER;
-        *name = activeAccessibility().sysAllocString(m_name.c_str());
+        *name = allocated(part != nullptr ? part->name : m_name);
         return *name != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
     {
-        return m_system->get_accValue(child, value);
+        if (element(child) == nullptr)
+            return m_system->get_accValue(child, value);
+        if (value == nullptr)
+            return E_POINTER;
+        *value = nullptr;
+        return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
     {
@@ -159,17 +210,27 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
     {
-        if (!isSelf(child) || m_role == 0)
+        const ElementCopy *part = element(child);
+        if (part == nullptr && (!isSelf(child) || m_role == 0))
             return m_system->get_accRole(child, role);
         if (role == nullptr)
             return E_POINTER;
         role->vt = VT_I4;
-        role->lVal = m_role;
+        role->lVal = part != nullptr ? part->role : m_role;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
     {
-        return m_system->get_accState(child, state);
+        if (element(child) == nullptr)
+            return m_system->get_accState(child, state);
+        // An element is as unavailable or invisible as its window, and never focused.
+        VARIANT self {};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        const HRESULT result = m_system->get_accState(self, state);
+        if (result == S_OK && state->vt == VT_I4)
+            state->lVal &= STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE;
+        return result;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR *help) override
     {
@@ -202,7 +263,18 @@ public:
     HRESULT STDMETHODCALLTYPE accLocation(LONG *left, LONG *top, LONG *width, LONG *height,
                                           VARIANT child) override
     {
-        return m_system->accLocation(left, top, width, height, child);
+        const ElementCopy *part = element(child);
+        if (part == nullptr)
+            return m_system->accLocation(left, top, width, height, child);
+        if (left == nullptr || top == nullptr || width == nullptr || height == nullptr)
+            return E_POINTER;
+        POINT corner { part->place.left, part->place.top };
+        ClientToScreen(m_window, &corner);
+        *left = corner.x;
+        *top = corner.y;
+        *width = part->place.right - part->place.left;
+        *height = part->place.bottom - part->place.top;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT *end) override
     {
@@ -210,6 +282,15 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT *child) override
     {
+        POINT point { left, top };
+        ScreenToClient(m_window, &point);
+        for (std::size_t index = 0; index < m_elements.size(); ++index) {
+            if (child != nullptr && PtInRect(&m_elements[index].place, point) != FALSE) {
+                child->vt = VT_I4;
+                child->lVal = static_cast<LONG>(index) + 1;
+                return S_OK;
+            }
+        }
         return m_system->accHitTest(left, top, child);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
@@ -228,9 +309,19 @@ public:
 private:
     ~NamedObject() { m_system->Release(); }
 
+    const ElementCopy *element(const VARIANT &child) const
+    {
+        if (child.vt != VT_I4 || child.lVal < 1
+            || static_cast<std::size_t>(child.lVal) > m_elements.size())
+            return nullptr;
+        return &m_elements[static_cast<std::size_t>(child.lVal) - 1];
+    }
+
     IAccessible *m_system;
+    HWND m_window;
     std::wstring m_name;
     long m_role;
+    std::vector<ElementCopy> m_elements;
     std::atomic<ULONG> m_references { 1 };
 };
 
@@ -253,7 +344,11 @@ std::optional<LRESULT> accessibleObject(HWND window, WPARAM wParam, LPARAM lPara
         || system == nullptr)
         return std::nullopt;
     // The object owns the system's from here on; LresultFromObject takes its own reference.
-    auto *object = new NamedObject(system, toWide(accessible.name), roleNumber(accessible.role));
+    std::vector<ElementCopy> elements;
+    for (const Accessible::Element &element : accessible.elements)
+        elements.push_back({ toWide(element.name), roleNumber(element.role), element.place });
+    auto *object = new NamedObject(system, window, toWide(accessible.name),
+                                   roleNumber(accessible.role), std::move(elements));
     const LRESULT result = functions.lresultFromObject(IID_IAccessible, wParam, object);
     object->Release();
     return result;

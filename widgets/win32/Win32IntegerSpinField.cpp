@@ -23,64 +23,66 @@ bool isLowSurrogate(WPARAM character)
     return character >= 0xDC00 && character <= 0xDFFF;
 }
 
-int directionOf(HWND arrow)
+POINT pointOf(LPARAM position)
 {
-    return GetDlgCtrlID(arrow) == IntegerSpinField::Peer::UpArrowId ? +1 : -1;
+    return { GET_X_LPARAM(position), GET_Y_LPARAM(position) };
+}
+
+// The arrow under a point of the arrows' window: the upper half is up, the lower half down.
+int directionOf(const IntegerSpinField::Peer &field, LPARAM position)
+{
+    const RECT up = field.arrowPlace(+1);
+    return PtInRect(&up, pointOf(position)) != FALSE ? +1 : -1;
 }
 
 constexpr DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
 constexpr DWORD editExtendedStyle = WS_EX_CLIENTEDGE;
 
-// The arrows' places over the right edge of the edit box's client area, up above down.
-std::pair<RECT, RECT> arrowPlaces(const RECT &client, int dpi)
+// The arrows' place over the right edge of the edit box's client area.
+RECT arrowsPlace(const RECT &client, int dpi)
 {
     const int width = Win32::scaled(IntegerSpinField::Peer::ArrowWidth, dpi);
-    const int height = client.bottom - client.top;
-    const int upHeight = (height + 1) / 2;
-    const int x = client.right - width;
-    return { { x, client.top, client.right, client.top + upHeight },
-             { x, client.top + upHeight, client.right, client.bottom } };
+    return { client.right - width, client.top, client.right, client.bottom };
 }
 
-// Moves the arrow only where it is not yet: a move redraws it.
-void placeArrow(HWND arrow, HWND form, const RECT &place)
+// Moves the arrows only where they are not yet: a move redraws them.
+void placeArrows(HWND arrows, HWND form, const RECT &place)
 {
     RECT now {};
-    GetWindowRect(arrow, &now);
+    GetWindowRect(arrows, &now);
     MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&now), 2);
     if (EqualRect(&now, &place))
         return;
-    SetWindowPos(arrow, HWND_TOP, place.left, place.top, place.right - place.left,
+    SetWindowPos(arrows, HWND_TOP, place.left, place.top, place.right - place.left,
                  place.bottom - place.top, SWP_NOACTIVATE);
 }
 
-bool pointerOver(HWND arrow, LPARAM position)
+// Whether the pointer is over the arrow's own half: over the other it is off the arrow.
+bool pointerOver(const IntegerSpinField::Peer &field, int direction, LPARAM position)
 {
-    RECT client {};
-    GetClientRect(arrow, &client);
-    const POINT point { GET_X_LPARAM(position), GET_Y_LPARAM(position) };
-    return PtInRect(&client, point) != FALSE;
+    const RECT place = field.arrowPlace(direction);
+    return PtInRect(&place, pointOf(position)) != FALSE;
 }
 
 // The left mouse button on an arrow, read into the repeat machine. The class takes no double
 // clicks today; should it, the second press of one is a press all the same.
-LRESULT arrowMouse(IntegerSpinField::Peer &field, HWND arrow, UINT message, LPARAM lParam)
+LRESULT arrowMouse(IntegerSpinField::Peer &field, HWND arrows, UINT message, LPARAM lParam)
 {
-    const int direction = directionOf(arrow);
+    const int held = field.repeat.heldDirection();
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        field.repeat.press(direction);
-        SetCapture(arrow);
+        field.repeat.press(directionOf(field, lParam));
+        SetCapture(arrows);
         break;
     case WM_MOUSEMOVE:
-        if (field.repeat.heldDirection() == direction)
-            field.repeat.pointerMoved(pointerOver(arrow, lParam));
+        if (held != 0)
+            field.repeat.pointerMoved(pointerOver(field, held, lParam));
         break;
     default: // WM_LBUTTONUP
-        if (field.repeat.heldDirection() == direction) {
+        if (held != 0) {
             // Released before the capture goes, which would end the hold without a step.
-            field.repeat.release(pointerOver(arrow, lParam));
+            field.repeat.release(pointerOver(field, held, lParam));
             ReleaseCapture();
         }
         break;
@@ -88,11 +90,12 @@ LRESULT arrowMouse(IntegerSpinField::Peer &field, HWND arrow, UINT message, LPAR
     return 0;
 }
 
-// What ends a hold other than the release: the capture taken away, the arrow hidden or disabled.
+// What ends a hold other than the release: the capture taken away, the arrows hidden or
+// disabled.
 void arrowLost(IntegerSpinField::Peer &field, HWND arrow, UINT message, WPARAM wParam,
                LPARAM lParam)
 {
-    if (field.repeat.heldDirection() != directionOf(arrow))
+    if (field.repeat.heldDirection() == 0)
         return;
     if (message == WM_CAPTURECHANGED) {
         if (reinterpret_cast<HWND>(lParam) != arrow)
@@ -106,19 +109,19 @@ void arrowLost(IntegerSpinField::Peer &field, HWND arrow, UINT message, WPARAM w
     }
 }
 
-void paintArrow(const IntegerSpinField::Peer &field, HWND arrow)
+void paintArrows(const IntegerSpinField::Peer &field, HWND arrows)
 {
-    const Win32::PaintContext paint(arrow);
-    RECT client {};
-    GetClientRect(arrow, &client);
-    const int direction = directionOf(arrow);
-    UINT state = direction > 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
-    if (field.repeat.isPushed(direction))
-        state |= DFCS_PUSHED;
-    DrawFrameControl(paint.get(), &client, DFC_SCROLL, state);
+    const Win32::PaintContext paint(arrows);
+    for (const int direction : { +1, -1 }) {
+        RECT place = field.arrowPlace(direction);
+        UINT state = direction > 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
+        if (field.repeat.isPushed(direction))
+            state |= DFCS_PUSHED;
+        DrawFrameControl(paint.get(), &place, DFC_SCROLL, state);
+    }
 }
 
-// An arrow button's window; what it does is the repeat machine's (widgets/ArrowRepeat.h).
+// The arrows' window; what they do is the repeat machine's (widgets/ArrowRepeat.h).
 LRESULT arrowMessage(IntegerSpinField::Peer &field, HWND arrow, UINT message, WPARAM wParam,
                      LPARAM lParam)
 {
@@ -131,19 +134,25 @@ LRESULT arrowMessage(IntegerSpinField::Peer &field, HWND arrow, UINT message, WP
     case WM_TIMER:
         if (wParam != IntegerSpinField::Peer::RepeatTimer)
             break;
-        if (field.repeat.heldDirection() == directionOf(arrow))
+        if (field.repeat.heldDirection() != 0)
             field.repeat.timerFired();
         else
             KillTimer(arrow, wParam);
         return 0;
-    case WM_GETOBJECT:
-        if (const auto object
-            = Win32::accessibleObject(arrow, wParam, lParam,
-                                      { directionOf(arrow) > 0 ? IntegerSpinField::UpArrowName
-                                                               : IntegerSpinField::DownArrowName,
-                                        Win32::Accessible::Role::PushButton }))
+    case WM_GETOBJECT: {
+        // The window is the field's spin button, each arrow a push button inside it.
+        const Win32::Accessible::Element elements[] = {
+            { IntegerSpinField::UpArrowName, Win32::Accessible::Role::PushButton,
+              field.arrowPlace(+1) },
+            { IntegerSpinField::DownArrowName, Win32::Accessible::Role::PushButton,
+              field.arrowPlace(-1) },
+        };
+        if (const auto object = Win32::accessibleObject(
+                arrow, wParam, lParam,
+                { field.accessibleName, Win32::Accessible::Role::SpinButton, elements }))
             return *object;
         break;
+    }
     case WM_CAPTURECHANGED:
     case WM_ENABLE:
     case WM_SHOWWINDOW:
@@ -152,7 +161,7 @@ LRESULT arrowMessage(IntegerSpinField::Peer &field, HWND arrow, UINT message, WP
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paintArrow(field, arrow);
+        paintArrows(field, arrow);
         return 0;
     default:
         break;
@@ -250,10 +259,10 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
     : Win32::ControlWindow(owner.peer(), bounds, textFont)
 {
     Win32::registerWindowClass(arrowClass, arrowProcedure, Win32::Cursor::Arrow);
-    // The arrows lie over the edit box's right edge as its siblings, above it, and it leaves
-    // them out of its drawing. (As its children they would be painted over when the edit box
-    // redraws itself on a change of focus.) Made before it, they are above it, each at its
-    // place inside the edit box's frame.
+    // The arrows lie over the edit box's right edge as its sibling, above it, and it leaves
+    // them out of its drawing. (As its child they would be painted over when the edit box
+    // redraws itself on a change of focus.) Made before it, they are above it, at their place
+    // inside the edit box's frame.
     const Bounds pixels = placement(form.dpi);
     RECT client { pixels.left - form.scroll.x, pixels.top - form.scroll.y,
                   pixels.left - form.scroll.x + pixels.width,
@@ -262,15 +271,10 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
     AdjustWindowRectEx(&frame, editStyle, FALSE, editExtendedStyle);
     client = { client.left - frame.left, client.top - frame.top, client.right - frame.right,
                client.bottom - frame.bottom };
-    const auto [up, down] = arrowPlaces(client, form.dpi);
-    for (const int id : { UpArrowId, DownArrowId }) {
-        const RECT &place = id == UpArrowId ? up : down;
-        HWND arrow = CreateWindowExW(0, arrowClass, L"", WS_CHILD | WS_VISIBLE, place.left,
-                                     place.top, place.right - place.left, place.bottom - place.top,
-                                     form.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                     GetModuleHandleW(nullptr), this);
-        (id == UpArrowId ? upArrow : downArrow) = arrow;
-    }
+    const RECT place = arrowsPlace(client, form.dpi);
+    arrows = CreateWindowExW(0, arrowClass, L"", WS_CHILD | WS_VISIBLE, place.left, place.top,
+                             place.right - place.left, place.bottom - place.top, form.window,
+                             nullptr, GetModuleHandleW(nullptr), this);
     HWND edit = create(editExtendedStyle, L"EDIT", L"", editStyle);
     if (edit == nullptr)
         std::abort();
@@ -285,11 +289,9 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
 IntegerSpinField::Peer::~Peer()
 {
     // The arrows go before the edit box; their procedure must not find this peer afterwards.
-    for (HWND arrow : { upArrow, downArrow }) {
-        if (arrow != nullptr && IsWindow(arrow)) {
-            SetWindowLongPtrW(arrow, GWLP_USERDATA, 0);
-            DestroyWindow(arrow);
-        }
+    if (arrows != nullptr && IsWindow(arrows)) {
+        SetWindowLongPtrW(arrows, GWLP_USERDATA, 0);
+        DestroyWindow(arrows);
     }
 }
 
@@ -301,7 +303,7 @@ void IntegerSpinField::Peer::layout(int dpi)
 
 void IntegerSpinField::Peer::layoutArrows()
 {
-    if (window == nullptr || upArrow == nullptr || downArrow == nullptr)
+    if (window == nullptr || arrows == nullptr)
         return;
     const int width = Win32::scaled(ArrowWidth, form.dpi);
     // Setting the font resets the margins: the text keeps clear of the arrows, and starts
@@ -312,14 +314,22 @@ void IntegerSpinField::Peer::layoutArrows()
     RECT client {};
     GetClientRect(window, &client);
     MapWindowPoints(window, form.window, reinterpret_cast<POINT *>(&client), 2);
-    const auto [up, down] = arrowPlaces(client, form.dpi);
-    placeArrow(upArrow, form.window, up);
-    placeArrow(downArrow, form.window, down);
+    placeArrows(arrows, form.window, arrowsPlace(client, form.dpi));
 }
 
-HWND IntegerSpinField::Peer::arrowWindow(int direction) const
+HWND IntegerSpinField::Peer::arrowWindow(int /*direction*/) const
 {
-    return direction > 0 ? upArrow : downArrow;
+    return arrows;
+}
+
+RECT IntegerSpinField::Peer::arrowPlace(int direction) const
+{
+    RECT client {};
+    GetClientRect(arrows, &client);
+    const LONG upHeight = (client.bottom + 1) / 2;
+    if (direction > 0)
+        return { 0, 0, client.right, upHeight };
+    return { 0, upHeight, client.right, client.bottom };
 }
 
 std::u16string IntegerSpinField::Peer::readText() const
@@ -373,13 +383,13 @@ void IntegerSpinField::Peer::startRepeatTimer(int intervalMs)
 
 void IntegerSpinField::Peer::stopRepeatTimer()
 {
-    for (HWND arrow : { upArrow, downArrow })
-        KillTimer(arrow, RepeatTimer);
+    KillTimer(arrows, RepeatTimer);
 }
 
 void IntegerSpinField::Peer::showArrowPushed(int direction, bool /*pushed*/)
 {
-    InvalidateRect(arrowWindow(direction), nullptr, FALSE);
+    const RECT place = arrowPlace(direction);
+    InvalidateRect(arrows, &place, FALSE);
 }
 
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-// An EDIT window, subclassed for the typing filter and the focus selection, and two arrow
-// windows of the program's own class over its right edge, its siblings on the form. Their
+// An EDIT window, subclassed for the typing filter and the focus selection, and one window of
+// the program's own class over its right edge for both arrows, up above down, its sibling on
+// the form. Their
 // messages are read into the neutral rules (IntegerSpinField::Editor, ArrowRepeat,
 // FocusSelection); the peer carries out what those ask.
 struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, ArrowRepeat::Client
@@ -20,6 +21,8 @@ struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, 
     void layout(int dpi) override;
     void layoutArrows();
     HWND arrowWindow(int direction) const;
+    // The arrow's half of the arrows' window, in that window's client coordinates.
+    RECT arrowPlace(int direction) const;
 
     std::u16string readText() const override;
     void writeText(std::u16string_view text) override;
@@ -37,11 +40,8 @@ struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, 
 
     static constexpr int ArrowWidth = 15;
     static constexpr UINT_PTR RepeatTimer = 1;
-    static constexpr int UpArrowId = 1;
-    static constexpr int DownArrowId = 2;
 
-    HWND upArrow = nullptr;
-    HWND downArrow = nullptr;
+    HWND arrows = nullptr;
     ArrowRepeat repeat { *this };
     FocusSelection focusSelection;
     // A dropped high surrogate takes its low surrogate with it, with one beep for both.

@@ -2,6 +2,7 @@
 // system's input queue (SendInput), timers fire as timers do, and what the tests read back is
 // what the windows report. Under Wine on a private X server in the Windows lane.
 #include "tests/support/TestRows.h"
+#include "tests/widgets/win32/Win32Input.h"
 #include "tests/widgets/win32/Win32ModalBoxes.h"
 #include "ui/Unit1.h"
 #include "widgets/ApplicationText.h"
@@ -13,13 +14,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+using namespace Win32Input;
 
 namespace {
 
@@ -69,245 +71,33 @@ public:
     std::function<void()> failure;
 };
 
-// Waits for what the tests expect, never for a fixed time: ten seconds is far more than any
-// message takes on a loaded machine.
-constexpr ULONGLONG patienceMs = 10000;
+using Win32Input::centreOf;
+using Win32Input::windowRect;
 
-// Handles this thread's messages until done() holds; false if it has not within the patience.
-// seen looks at each message before it is dispatched. A quit message is left for the loop that
-// waits for it.
-bool handleMessagesUntil(const std::function<bool()> &done,
-                         const std::function<void(const MSG &)> &seen = {})
+// One of a field's arrows: the window it shares with the other, and its own half of it.
+struct Arrow
 {
-    const ULONGLONG deadline = GetTickCount64() + patienceMs;
-    for (;;) {
-        MSG message {};
-        while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return done();
-            }
-            if (seen)
-                seen(message);
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (done())
-            return true;
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
-                                  QS_ALLINPUT);
-    }
+    HWND window;
+    // On the screen.
+    RECT place;
+};
+
+Arrow arrowOf(const IntegerSpinField::Peer &field, int direction)
+{
+    Arrow arrow { field.arrowWindow(direction), field.arrowPlace(direction) };
+    MapWindowPoints(arrow.window, nullptr, reinterpret_cast<POINT *>(&arrow.place), 2);
+    return arrow;
 }
 
-// Handles the messages this thread has now, the window system's events among them, and
-// returns when there are none left.
-void handlePendingMessages()
+POINT centreOf(const Arrow &arrow)
 {
-    MSG message {};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    return { (arrow.place.left + arrow.place.right) / 2,
+             (arrow.place.top + arrow.place.bottom) / 2 };
 }
 
-bool isExtendedKey(WORD key)
+RECT windowRect(const Arrow &arrow)
 {
-    switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_HOME:
-    case VK_END:
-    case VK_APPS:
-        return true;
-    default:
-        return false;
-    }
-}
-
-INPUT keyEvent(WORD key, bool release)
-{
-    INPUT input {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = (release ? KEYEVENTF_KEYUP : 0U)
-        | (isExtendedKey(key) ? static_cast<DWORD>(KEYEVENTF_EXTENDEDKEY) : 0U);
-    return input;
-}
-
-// A character as an input method types it: WM_CHAR carries it, whatever the keyboard layout.
-INPUT characterEvent(wchar_t character, bool release)
-{
-    INPUT input {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wScan = character;
-    input.ki.dwFlags = KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0U);
-    return input;
-}
-
-INPUT mouseEvent(DWORD flags, POINT screen = {})
-{
-    INPUT input {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if ((flags & MOUSEEVENTF_MOVE) != 0) {
-        // Absolute positions are in 65536ths of the screen, rounded up so that they map back
-        // to the same pixel.
-        const int width = GetSystemMetrics(SM_CXSCREEN);
-        const int height = GetSystemMetrics(SM_CYSCREEN);
-        input.mi.dx
-            = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width - 1) / width);
-        input.mi.dy
-            = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height - 1) / height);
-        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
-    }
-    return input;
-}
-
-// A key no control here uses: sent after the others, its release, once handled, shows that
-// everything sent before it has been handled too.
-constexpr WORD markerKey = VK_F24;
-
-// Puts the inputs into the system's queue and handles messages until all have been handled.
-void deliver(std::vector<INPUT> inputs)
-{
-    inputs.push_back(keyEvent(markerKey, false));
-    inputs.push_back(keyEvent(markerKey, true));
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
-    bool markerSeen = false;
-    EXPECT_TRUE(handleMessagesUntil([&] { return markerSeen; },
-                                    [&](const MSG &message) {
-                                        if (message.message == WM_KEYUP
-                                            && message.wParam == markerKey)
-                                            markerSeen = true;
-                                    }))
-        << "the input did not come through";
-}
-
-enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
-
-std::vector<INPUT> keyPress(WORD key, unsigned modifiers = None)
-{
-    const std::pair<unsigned, WORD> held[]
-        = { { Shift, VK_SHIFT }, { Ctrl, VK_CONTROL }, { Alt, VK_MENU } };
-    std::vector<INPUT> inputs;
-    for (const auto &[modifier, virtualKey] : held) {
-        if ((modifiers & modifier) != 0)
-            inputs.push_back(keyEvent(virtualKey, false));
-    }
-    inputs.push_back(keyEvent(key, false));
-    inputs.push_back(keyEvent(key, true));
-    for (const auto &[modifier, virtualKey] : held) {
-        if ((modifiers & modifier) != 0)
-            inputs.push_back(keyEvent(virtualKey, true));
-    }
-    return inputs;
-}
-
-// Puts the inputs into the queue and returns at once, for a loop of the code under test to handle.
-void queueInput(std::vector<INPUT> inputs)
-{
-    EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
-}
-
-void press(WORD key, unsigned modifiers = None)
-{
-    deliver(keyPress(key, modifiers));
-}
-
-POINT screenPoint(HWND window, POINT client)
-{
-    ClientToScreen(window, &client);
-    return client;
-}
-
-POINT centreOf(HWND window)
-{
-    RECT client {};
-    GetClientRect(window, &client);
-    return screenPoint(window, { client.right / 2, client.bottom / 2 });
-}
-
-void mouseDown(POINT screen)
-{
-    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTDOWN) });
-}
-
-void mouseMove(POINT screen)
-{
-    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen) });
-}
-
-void mouseUp(POINT screen)
-{
-    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTUP) });
-}
-
-void click(POINT screen)
-{
-    deliver({ mouseEvent(MOUSEEVENTF_MOVE, screen), mouseEvent(MOUSEEVENTF_LEFTDOWN),
-              mouseEvent(MOUSEEVENTF_LEFTUP) });
-}
-
-std::wstring textOf(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// Whether the tests run under Wine rather than on Windows itself.
-bool underWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-std::pair<DWORD, DWORD> selectionOf(HWND edit)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return { start, end };
-}
-
-RECT windowRect(HWND window)
-{
-    RECT rect {};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
-// Where a control lies in its parent's client area.
-RECT placeOf(HWND control)
-{
-    RECT rect = windowRect(control);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&rect), 2);
-    return rect;
-}
-
-LOGFONTW fontOf(HWND window)
-{
-    LOGFONTW font {};
-    const auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-    EXPECT_NE(handle, nullptr) << "no font set";
-    if (handle != nullptr)
-        GetObjectW(handle, sizeof font, &font);
-    return font;
+    return arrow.place;
 }
 
 // What a window paints of its client area, painted into a bitmap of its own by message, which
@@ -370,21 +160,6 @@ LONG textWidth(HWND window, std::wstring_view text)
     return size.cx;
 }
 
-void putOnClipboard(HWND owner, std::wstring_view text)
-{
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    ASSERT_NE(memory, nullptr);
-    auto *target = static_cast<wchar_t *>(GlobalLock(memory));
-    std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
-    target[text.size()] = L'\0';
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 class Win32Widgets : public testing::Test
 {
 protected:
@@ -407,8 +182,8 @@ protected:
     HWND ergebnis() const { return form->Ergebnis->peer().window; }
     HWND button1() const { return form->Button1->peer().window; }
     HWND button2() const { return form->Button2->peer().window; }
-    HWND upArrow() const { return form->Zahl_a->peer().upArrow; }
-    HWND downArrow() const { return form->Zahl_a->peer().downArrow; }
+    Arrow upArrow() const { return arrowOf(form->Zahl_a->peer(), +1); }
+    Arrow downArrow() const { return arrowOf(form->Zahl_a->peer(), -1); }
 
     HWND byName(const std::string &name) const
     {
@@ -488,132 +263,6 @@ TEST_F(Win32Widgets, FieldReadsItsTextByTheRulesAndWritesDecimal)
         EXPECT_EQ(textOf(field), L"0") << "a field starts out showing 0";
 }
 
-struct TypingRow
-{
-    const char *name;
-    std::vector<INPUT> keys;
-    // The user's decimal separator while typing, or none to leave the locale's.
-    const wchar_t *separator;
-    const wchar_t *text;
-    int beeps;
-};
-
-class Typing : public Win32Widgets, public testing::WithParamInterface<TypingRow>
-{ };
-
-std::vector<INPUT> typed(std::wstring_view text)
-{
-    std::vector<INPUT> inputs;
-    for (const wchar_t character : text) {
-        inputs.push_back(characterEvent(character, false));
-        inputs.push_back(characterEvent(character, true));
-    }
-    return inputs;
-}
-
-// Typed at the end of "1" in Zahl_a.
-const TypingRow typingRows[] = {
-    { "digits pass", typed(L"09"), nullptr, L"109", 0 },
-    { "signs pass", typed(L"+-"), nullptr, L"1+-", 0 },
-    { "a letter is dropped with a beep", typed(L"a"), nullptr, L"1", 1 },
-    { "each dropped character beeps", typed(L"x2y"), nullptr, L"12", 2 },
-    { "a blank is dropped", typed(L" "), nullptr, L"1", 1 },
-    { "Enter is dropped with a beep", keyPress(VK_RETURN), nullptr, L"1", 1 },
-    { "Backspace, a control character, passes", keyPress(VK_BACK), nullptr, L"", 0 },
-    { "the locale's comma passes", typed(L",5"), L",", L"1,5", 0 },
-    { "a full stop is no comma", typed(L"."), L",", L"1", 1 },
-    { "the locale's full stop passes", typed(L"."), L".", L"1.", 0 },
-    { "a comma is no full stop", typed(L","), L".", L"1", 1 },
-    // U+1F600, a character beyond 16 bits, comes as two UTF-16 units: one beep for both.
-    { "a surrogate pair is dropped whole", typed(L"\U0001F600"), nullptr, L"1", 1 },
-};
-
-TEST_P(Typing, FiltersCharactersAndBeepsForDroppedOnes)
-{
-    const TypingRow &row = GetParam();
-    wchar_t saved[8] {};
-    if (row.separator != nullptr) {
-        ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 8), 0);
-        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, row.separator));
-    }
-    enter(zahlA(), L"1");
-    SendMessageW(zahlA(), EM_SETSEL, 1, 1);
-    deliver(row.keys);
-    if (row.separator != nullptr)
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
-    EXPECT_EQ(textOf(zahlA()), row.text);
-    EXPECT_EQ(beeps, row.beeps);
-    EXPECT_EQ(GetFocus(), zahlA());
-    EXPECT_EQ(form->clicks, 0) << "Enter in a field clicks no button: there is no default one";
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, Typing, testing::ValuesIn(typingRows), RowName());
-
-struct PasteRow
-{
-    const char *name;
-    std::vector<INPUT> keys;
-};
-
-class Pasting : public Win32Widgets, public testing::WithParamInterface<PasteRow>
-{ };
-
-const PasteRow pasteRows[] = {
-    { "Ctrl+V", keyPress('V', Ctrl) },
-    { "Shift+Insert", keyPress(VK_INSERT, Shift) },
-    // The edit box's own context menu, opened from the keyboard; P picks its Paste entry.
-    { "the context menu's Paste",
-      [] {
-          std::vector<INPUT> keys = keyPress(VK_APPS);
-          const std::vector<INPUT> entry = keyPress('P');
-          keys.insert(keys.end(), entry.begin(), entry.end());
-          return keys;
-      }() },
-};
-
-TEST_P(Pasting, PastedTextIsNotFiltered)
-{
-    putOnClipboard(window(), L" $2A x");
-    enter(zahlA(), L"");
-    deliver(GetParam().keys);
-    EXPECT_EQ(textOf(zahlA()), L" $2A x");
-    EXPECT_EQ(beeps, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, Pasting, testing::ValuesIn(pasteRows), RowName());
-
-struct StepRow
-{
-    const char *name;
-    const wchar_t *text;
-    WORD key;
-    const wchar_t *stepped;
-};
-
-class Stepping : public Win32Widgets, public testing::WithParamInterface<StepRow>
-{ };
-
-const StepRow stepRows[] = {
-    { "Up adds one", L"5", VK_UP, L"6" },
-    { "Down takes one", L"5", VK_DOWN, L"4" },
-    { "Up from the highest wraps to the lowest", L"2147483647", VK_UP, L"-2147483648" },
-    { "Down from the lowest wraps to the highest", L"-2147483648", VK_DOWN, L"2147483647" },
-    { "letters step up from 0", L"abc", VK_UP, L"1" },
-    { "letters step down from 0", L"abc", VK_DOWN, L"-1" },
-    { "hexadecimal steps as its value", L"$2A", VK_UP, L"43" },
-};
-
-TEST_P(Stepping, UpAndDownKeysStepTheValueAndWrap)
-{
-    const StepRow &row = GetParam();
-    enter(zahlA(), row.text);
-    press(row.key);
-    EXPECT_EQ(textOf(zahlA()), row.stepped);
-    EXPECT_EQ(GetFocus(), zahlA()) << "in a field the arrow keys step, they do not move the focus";
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, Stepping, testing::ValuesIn(stepRows), RowName());
-
 TEST_F(Win32Widgets, ArrowButtonsLieInsideTheFieldsRightEdgeUpAboveDown)
 {
     RECT field {};
@@ -628,8 +277,8 @@ TEST_F(Win32Widgets, ArrowButtonsLieInsideTheFieldsRightEdgeUpAboveDown)
     EXPECT_EQ(down.bottom, field.bottom);
     EXPECT_GT(up.left, field.left);
     // The pointer over them finds the arrows, not the edit box beneath.
-    EXPECT_EQ(WindowFromPoint(centreOf(upArrow())), upArrow());
-    EXPECT_EQ(WindowFromPoint(centreOf(downArrow())), downArrow());
+    EXPECT_EQ(WindowFromPoint(centreOf(upArrow())), upArrow().window);
+    EXPECT_EQ(WindowFromPoint(centreOf(downArrow())), downArrow().window);
 }
 
 TEST_F(Win32Widgets, ArrowPressFocusesTheFieldAndTheReleaseOverItSteps)
@@ -652,6 +301,12 @@ TEST_F(Win32Widgets, ArrowPressFocusesTheFieldAndTheReleaseOverItSteps)
     mouseUp(centreOf(button1()));
     EXPECT_EQ(textOf(zahlA()), L"5") << "released away from the arrow: no step";
     EXPECT_EQ(form->clicks, 0);
+
+    // The two arrows share a window: over the other half the pointer is off the one pressed.
+    mouseDown(centreOf(upArrow()));
+    mouseMove(centreOf(downArrow()));
+    mouseUp(centreOf(downArrow()));
+    EXPECT_EQ(textOf(zahlA()), L"5") << "released over the other arrow: no step";
 }
 
 TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
@@ -662,9 +317,9 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
     // The repeat timer's messages, as the thread takes them from its queue.
     int ticks = 0;
     const auto watch = [&](const MSG &message) {
-        if (message.hwnd == upArrow() && message.message == WM_LBUTTONDOWN)
+        if (message.hwnd == upArrow().window && message.message == WM_LBUTTONDOWN)
             pressTime = message.time;
-        if (message.hwnd == upArrow() && message.message == WM_TIMER
+        if (message.hwnd == upArrow().window && message.message == WM_TIMER
             && message.wParam == IntegerSpinField::Peer::RepeatTimer) {
             ++ticks;
         }
@@ -788,11 +443,11 @@ TEST_F(Win32Widgets, HeldArrowStepsAtTheRepeatTimesOfTheMessageClock)
     const auto watch = [&](const MSG &message) {
         clock.watch(message, steps());
         // Each reference that must come first is started just before the arrow's timer is.
-        if (message.hwnd == upArrow() && message.message == WM_LBUTTONDOWN && !pressed) {
+        if (message.hwnd == upArrow().window && message.message == WM_LBUTTONDOWN && !pressed) {
             pressed = true;
             clock.start(BeforeFirst, IntegerSpinField::RepeatDelayMs - 10);
         }
-        if (message.hwnd == upArrow() && message.message == WM_TIMER
+        if (message.hwnd == upArrow().window && message.message == WM_TIMER
             && message.wParam == IntegerSpinField::Peer::RepeatTimer && !ticked) {
             ticked = true;
             clock.start(BeforeSecond, IntegerSpinField::RepeatIntervalMs - 5);
@@ -836,9 +491,9 @@ TEST_P(HoldEnd, TheHoldEndsWithoutAStep)
     enter(zahlA(), L"0");
     const IntegerSpinField::Peer &field = form->Zahl_a->peer();
     mouseDown(centreOf(upArrow()));
-    ASSERT_EQ(GetCapture(), upArrow());
+    ASSERT_EQ(GetCapture(), upArrow().window);
     ASSERT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatDelayMs);
-    GetParam().end(upArrow());
+    GetParam().end(upArrow().window);
     EXPECT_EQ(field.repeat.heldDirection(), 0);
     EXPECT_EQ(field.repeat.timerIntervalMs(), 0) << "the repeat timer stops";
     EXPECT_EQ(GetCapture(), nullptr);
@@ -902,7 +557,7 @@ TEST_F(Win32Widgets, ArrowPressOnAFieldWithTheFocusLeavesItsSelection)
 struct CaretRow
 {
     const char *name;
-    std::function<void(IntegerSpinField &field, HWND up)> write;
+    std::function<void(IntegerSpinField &field, const Arrow &up)> write;
     const wchar_t *typedAfter;
 };
 
@@ -911,10 +566,12 @@ class Caret : public Win32Widgets, public testing::WithParamInterface<CaretRow>
 
 // Zahl_a holds "12" with the caret at its start; then "9" is typed.
 const CaretRow caretRows[] = {
-    { "after the Up key's step", [](IntegerSpinField &, HWND) { press(VK_UP); }, L"139" },
-    { "after the Down key's step", [](IntegerSpinField &, HWND) { press(VK_DOWN); }, L"119" },
-    { "after an arrow's step", [](IntegerSpinField &, HWND up) { click(centreOf(up)); }, L"139" },
-    { "after a written value", [](IntegerSpinField &field, HWND) { field.setValue(-40); },
+    { "after the Up key's step", [](IntegerSpinField &, const Arrow &) { press(VK_UP); }, L"139" },
+    { "after the Down key's step", [](IntegerSpinField &, const Arrow &) { press(VK_DOWN); },
+      L"119" },
+    { "after an arrow's step", [](IntegerSpinField &, const Arrow &up) { click(centreOf(up)); },
+      L"139" },
+    { "after a written value", [](IntegerSpinField &field, const Arrow &) { field.setValue(-40); },
       L"-409" },
 };
 
@@ -966,7 +623,7 @@ struct FocusRow
 {
     const char *name;
     // How the focus comes to Zahl_a, from Zahl_b.
-    std::function<void(HWND field, HWND up)> bring;
+    std::function<void(HWND field, const Arrow &up)> bring;
     bool selected;
 };
 
@@ -974,17 +631,17 @@ class Focusing : public Win32Widgets, public testing::WithParamInterface<FocusRo
 { };
 
 const FocusRow focusRows[] = {
-    { "Shift+Tab selects all", [](HWND, HWND) { press(VK_TAB, Shift); }, true },
-    { "the program's SetFocus selects all", [](HWND field, HWND) { SetFocus(field); }, true },
+    { "the program's SetFocus selects all", [](HWND field, const Arrow &) { SetFocus(field); },
+      true },
     { "a press on an arrow selects all",
-      [](HWND, HWND up) {
+      [](HWND, const Arrow &up) {
           mouseDown(centreOf(up));
           // Released away from the arrow, so that no step rewrites the text.
           mouseUp({ 0, 0 });
       },
       true },
     { "a keyboard focus after a press on the text selects all",
-      [](HWND field, HWND) {
+      [](HWND field, const Arrow &) {
           RECT client {};
           GetClientRect(field, &client);
           click(screenPoint(field, { 4, client.bottom / 2 }));
@@ -993,7 +650,7 @@ const FocusRow focusRows[] = {
       },
       true },
     { "an arrow press after a press on the text selects all",
-      [](HWND field, HWND up) {
+      [](HWND field, const Arrow &up) {
           RECT client {};
           GetClientRect(field, &client);
           click(screenPoint(field, { 4, client.bottom / 2 }));
@@ -1002,13 +659,6 @@ const FocusRow focusRows[] = {
           mouseUp({ 0, 0 });
       },
       true },
-    { "a press on the text places the caret",
-      [](HWND field, HWND) {
-          RECT client {};
-          GetClientRect(field, &client);
-          click(screenPoint(field, { 4, client.bottom / 2 }));
-      },
-      false },
 };
 
 TEST_P(Focusing, FocusSelectsTheWholeTextExceptFromAPressOnIt)
@@ -1042,85 +692,6 @@ TEST_F(Win32Widgets, FieldHasNoLengthLimit)
 }
 
 // --- Keys on the form and its buttons --------------------------------------------------------
-
-struct TabRow
-{
-    const char *name;
-    unsigned modifiers;
-    std::vector<const char *> visited;
-};
-
-class TabOrder : public Win32Widgets, public testing::WithParamInterface<TabRow>
-{ };
-
-const TabRow tabRows[] = {
-    { "Tab cycles forwards",
-      None,
-      { "Zahl_b", "Button1", "Ergebnis", "Button2", "Zahl_a", "Zahl_b" } },
-    { "Shift+Tab cycles backwards",
-      Shift,
-      { "Button2", "Ergebnis", "Button1", "Zahl_b", "Zahl_a", "Button2" } },
-    { "Ctrl+Tab stays", Ctrl, { "Zahl_a", "Zahl_a" } },
-    { "Ctrl+Shift+Tab stays", Ctrl | Shift, { "Zahl_a" } },
-    { "Alt+Tab stays", Alt, { "Zahl_a" } },
-};
-
-TEST_P(TabOrder, TabMovesTheFocusThroughTheTabOrder)
-{
-    for (const char *expected : GetParam().visited) {
-        press(VK_TAB, GetParam().modifiers);
-        EXPECT_EQ(nameOf(GetFocus()), expected);
-    }
-    for (HWND field : { zahlA(), zahlB(), ergebnis() })
-        EXPECT_EQ(textOf(field), L"0") << "no tab character typed";
-    EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(form->clicks, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, TabOrder, testing::ValuesIn(tabRows), RowName());
-
-struct ButtonKeyRow
-{
-    const char *name;
-    const char *from;
-    WORD key;
-    unsigned modifiers;
-    const char *focus;
-    int clicks;
-};
-
-class ButtonKeys : public Win32Widgets, public testing::WithParamInterface<ButtonKeyRow>
-{ };
-
-const ButtonKeyRow buttonKeyRows[] = {
-    { "Right moves forwards", "Button1", VK_RIGHT, None, "Ergebnis", 0 },
-    { "Down moves forwards", "Button1", VK_DOWN, None, "Ergebnis", 0 },
-    { "Left moves backwards", "Button1", VK_LEFT, None, "Zahl_b", 0 },
-    { "Up moves backwards", "Button1", VK_UP, None, "Zahl_b", 0 },
-    { "Ctrl+Right moves forwards too", "Button1", VK_RIGHT, Ctrl, "Ergebnis", 0 },
-    { "Right from the last control wraps", "Button2", VK_RIGHT, None, "Zahl_a", 0 },
-    { "Up from the last control", "Button2", VK_UP, None, "Ergebnis", 0 },
-    { "Space clicks", "Button1", VK_SPACE, None, "Button1", 1 },
-    { "Enter clicks", "Button1", VK_RETURN, None, "Button1", 1 },
-    { "Shift+Enter does nothing", "Button1", VK_RETURN, Shift, "Button1", 0 },
-    { "Ctrl+Enter does nothing", "Button1", VK_RETURN, Ctrl, "Button1", 0 },
-    { "Alt+Enter does nothing", "Button1", VK_RETURN, Alt, "Button1", 0 },
-    { "Tab moves on", "Button1", VK_TAB, None, "Ergebnis", 0 },
-};
-
-TEST_P(ButtonKeys, ArrowKeysMoveTheFocusAndSpaceOrEnterClicks)
-{
-    const ButtonKeyRow &row = GetParam();
-    tabTo(byName(row.from));
-    press(row.key, row.modifiers);
-    EXPECT_EQ(nameOf(GetFocus()), row.focus);
-    EXPECT_EQ(form->clicks, row.clicks);
-    for (HWND field : { zahlA(), zahlB(), ergebnis() })
-        EXPECT_EQ(textOf(field), L"0") << "an arrow key on a button steps no field";
-    EXPECT_EQ(beeps, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, ButtonKeys, testing::ValuesIn(buttonKeyRows), RowName());
 
 TEST_F(Win32Widgets, MouseClickOnAButtonClicksIt)
 {
@@ -1353,7 +924,7 @@ TEST_P(AutoScroll, ScrollBarsAppearWhenTheClientAreaIsSmallerThanTheControls)
     EXPECT_EQ(scrolledEnd.x, row.horizontal ? client.right : extent.x)
         << "scrolled to the right, the widest control ends there";
     // The arrows go with their field.
-    EXPECT_EQ(windowRect(form->Zahl_b->peer().upArrow).right, [&] {
+    EXPECT_EQ(windowRect(arrowOf(form->Zahl_b->peer(), +1)).right, [&] {
         RECT inner {};
         GetClientRect(zahlB(), &inner);
         MapWindowPoints(zahlB(), nullptr, reinterpret_cast<POINT *>(&inner), 2);
@@ -1475,7 +1046,7 @@ TEST_P(PixelDensity, LayoutAndFontsScaleWithTheWindowsDensity)
     EXPECT_EQ(scaledOuter.right - scaledOuter.left, suggested.right - suggested.left);
     EXPECT_EQ(scaledOuter.bottom - scaledOuter.top, suggested.bottom - suggested.top);
     // The arrows scale with their field.
-    const RECT up = windowRect(form->Zahl_b->peer().upArrow);
+    const RECT up = windowRect(arrowOf(form->Zahl_b->peer(), +1));
     EXPECT_EQ(up.right - up.left, Win32::scaled(IntegerSpinField::Peer::ArrowWidth, row.dpi));
 }
 

@@ -1,4 +1,4 @@
-#include "fuzz/ReferenceFieldText.h"
+#include "tests/reference/ReferenceFieldText.h"
 
 #include <string_view>
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/widgets/rows/Input.h"
+
+#include <vector>
+
+// The keys that move the focus through the program's window and click its buttons, as rows
+// each lane's driver replays against the real window, its fields showing 12, -18 and nothing
+// calculated yet. The drivers also check that no field's text changes, that nothing beeps and
+// that the window stays open.
+namespace Rows {
+
+// Tab and its combinations from Zahl_a, where the focus starts: the controls it visits.
+struct TabRow
+{
+    const char *name;
+    unsigned modifiers;
+    std::vector<const char *> visited;
+    Lanes lanes = BothLanes;
+};
+
+const std::vector<TabRow> &tabRows();
+
+// A key on a button, reached by Tab: where the focus goes and whether the button is clicked
+// (Button1 calculates).
+struct ButtonKeyRow
+{
+    const char *name;
+    const char *from;
+    Input key;
+    const char *focus;
+    bool calculates;
+    Lanes lanes = BothLanes;
+};
+
+const std::vector<ButtonKeyRow> &buttonKeyRows();
+
+} // namespace Rows
