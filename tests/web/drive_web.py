@@ -316,8 +316,8 @@ def _watch_steps(page, name):
         Object.defineProperty(el, "value", {configurable: true,
             get() { return value.get.call(this); },
             set(text) { window.ggtE2ESteps.push(performance.now()); value.set.call(this, text); }});
-        window.addEventListener("pointerdown", () => { window.ggtE2EPressedAt = performance.now(); },
-                                true);
+        window.addEventListener("pointerdown",
+                                () => { window.ggtE2EPressedAt = performance.now(); }, true);
         return true; }""", name)
 
 
