@@ -62,6 +62,11 @@ STEPS = (
 TAB_ORDER = ("Zahl a", "Zahl b", "Berechnen", "Ergebnis", "Schließen")
 # Long enough for the first repeat, 400 ms after the press, and a few after it.
 HOLD_MS = 1000
+FIRST_REPEAT_MS = 400
+REPEAT_MS = 100
+# A timer may fire this much before its time by the page's clock, which is coarse in Firefox.
+TIMER_EARLY_MS = 2
+HOLD_ATTEMPTS = 3
 # 2147483647 as the single-precision float nearest to it.
 SINGLE_INT32_MAX = struct.unpack("f", struct.pack("f", 2147483647))[0]
 
@@ -183,6 +188,14 @@ def case_overflow(page):
             page.click_button("Berechnen")
             expect("error box after a click on the window",
                    page.call("() => dialog() !== null"), True)
+            # As on the desktop, a press on the window or in the box beside OK leaves the
+            # focus on OK.
+            expect("focus after a click on the window under the error box", page.focused(),
+                   "OK")
+            page.click_at(page.call("""(text) => middle([...dialog().querySelectorAll("*")]
+                .find((el) => el.children.length === 0 && el.textContent.includes(text)))""",
+                                    OVERFLOW_TEXT))
+            expect("focus after a click on the error box's text", page.focused(), "OK")
             page.click_button("OK")
         elif close_with == "Enter":
             # The box has the focus: Enter presses its OK.
@@ -228,7 +241,8 @@ def case_tab_order(page):
 
 
 def case_buttons_by_key(page):
-    """Space and Enter click a focused button; there is no default button."""
+    """Space and Enter click a focused button, Enter with Shift, Ctrl or Alt does not; there is
+    no default button."""
     page.replace("Zahl a", "12")
     page.replace("Zahl b", "18")
     page.keys(browsers.TAB)
@@ -238,6 +252,13 @@ def case_buttons_by_key(page):
     page.replace("Zahl b", "-18")
     page.keys(browsers.TAB, browsers.ENTER)
     expect("Ergebnis after Enter on Berechnen", page.text("Ergebnis"), "-6")
+    page.replace("Zahl b", "18")
+    page.keys(browsers.TAB)
+    for name, modifier in (("Shift", browsers.SHIFT), ("Ctrl", browsers.CONTROL),
+                           ("Alt", browsers.ALT)):
+        page.keys((modifier, browsers.ENTER))
+        expect(f"Ergebnis after {name}+Enter on Berechnen", page.text("Ergebnis"), "-6")
+        expect(f"focus after {name}+Enter on Berechnen", page.focused(), "Berechnen")
 
 
 def case_typing_filter(page):
@@ -287,6 +308,19 @@ def _watch_pointer(page):
         return true; }""")
 
 
+def _watch_steps(page, name):
+    """Times each text the program gives the field, and each press, on the page's clock."""
+    page.call("""(name) => { const el = spinbutton(name);
+        const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value");
+        window.ggtE2ESteps = [];
+        Object.defineProperty(el, "value", {configurable: true,
+            get() { return value.get.call(this); },
+            set(text) { window.ggtE2ESteps.push(performance.now()); value.set.call(this, text); }});
+        window.addEventListener("pointerdown",
+                                () => { window.ggtE2EPressedAt = performance.now(); }, true);
+        return true; }""", name)
+
+
 def case_arrows(page):
     """A press on an arrow moves the focus into its field; the step comes on the release over
     the arrow, none when released elsewhere; held, it repeats from 400 ms every 100 ms."""
@@ -310,18 +344,32 @@ def case_arrows(page):
     page.browser.actions(pointer(pause(HOLD_MS), UP))
     expect("Zahl b after a press released off its arrow", page.text("Zahl b"), "-1")
 
-    page.replace("Zahl b", "0")
-    page.call("() => { window.ggtE2EPointer = []; return true; }")
-    page.browser.actions(pointer(move(up), DOWN, pause(HOLD_MS), UP))
-    stepped = int(page.text("Zahl b"))
-    down_at, up_at = page.call("() => window.ggtE2EPointer")[-2:]
-    held = up_at - down_at
-    # One step on the release, and the repeats: the first 400 ms after the press, then every
-    # 100 ms. A busy machine can only make fewer.
-    most = 1 + 1 + int((held - 400) // 100)
-    if not 3 <= stepped <= most:
-        raise Failure(f"held {held:.0f} ms on the up arrow, Zahl b stepped {stepped} times; "
-                      f"expected 3 to {most}")
+    # Held on the arrow: one step on the release, and the repeats, the first 400 ms after the
+    # press, then every 100 ms. A busy machine can only make fewer, and later: the page's clock
+    # times the press and each step, and a hold whose first repeat came 100 ms late or more is
+    # tried again.
+    _watch_steps(page, "Zahl b")
+    for attempt in range(1, HOLD_ATTEMPTS + 1):
+        page.replace("Zahl b", "0")
+        page.call("() => { window.ggtE2EPointer = []; window.ggtE2ESteps = []; return true; }")
+        page.browser.actions(pointer(move(up), DOWN, pause(HOLD_MS), UP))
+        stepped = int(page.text("Zahl b"))
+        down_at, up_at = page.call("() => window.ggtE2EPointer")[-2:]
+        held = up_at - down_at
+        most = 1 + 1 + int((held - 400) // 100)
+        if not 3 <= stepped <= most:
+            raise Failure(f"held {held:.0f} ms on the up arrow, Zahl b stepped {stepped} times; "
+                          f"expected 3 to {most}")
+        pressed_at, steps = page.call("() => [window.ggtE2EPressedAt, window.ggtE2ESteps]")
+        first = steps[0] - pressed_at
+        if first < FIRST_REPEAT_MS - TIMER_EARLY_MS:
+            raise Failure(f"first repeat {first:.0f} ms after the press on the up arrow; "
+                          f"expected {FIRST_REPEAT_MS}")
+        if first < FIRST_REPEAT_MS + REPEAT_MS:
+            break
+        if attempt == HOLD_ATTEMPTS:
+            raise Failure(f"first repeat {first:.0f} ms after the press on the up arrow in each "
+                          f"of {HOLD_ATTEMPTS} holds; expected {FIRST_REPEAT_MS}")
 
 
 def case_focus_select(page):

@@ -80,6 +80,7 @@ void Application::Peer::showErrorBox(std::u16string_view caption, std::u16string
     document.call<val>("getElementById", val("ggt-box-caption")).set("textContent", toJs(caption));
     document.call<val>("getElementById", val("ggt-box-text")).set("textContent", toJs(text));
     box.call<void>("showModal");
+    val::module_property("ggtKeepFocusOnOk")(box);
     // Centred over the window, as a box is over its owner.
     if (over == nullptr)
         return;

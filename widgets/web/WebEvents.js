@@ -11,3 +11,16 @@ if (typeof document !== 'undefined' && document.currentScript && document.curren
 Module['ggtRemove'] = function (element) {
     element.remove();
 };
+// A modal box keeps the focus on its OK while it is open, as on the desktop: a press on the
+// window beneath (which lands on the box's backdrop) or in the box beside OK moves no focus,
+// and should the box itself get it all the same, OK takes it back.
+Module['ggtKeepFocusOnOk'] = function (box) {
+    var ok = box.querySelector('.ggt-box-ok');
+    box.addEventListener('mousedown', function (event) {
+        if (event.target !== ok)
+            event.preventDefault();
+    });
+    box.addEventListener('focus', function () {
+        ok.focus();
+    });
+};
