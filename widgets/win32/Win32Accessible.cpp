@@ -118,14 +118,14 @@ public:
     {
         if (object == nullptr)
             return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch)
-            || IsEqualIID(id, IID_IAccessible)) {
+        if (IsEqualIID(id, __uuidof(IUnknown)) || IsEqualIID(id, __uuidof(IDispatch))
+            || IsEqualIID(id, __uuidof(IAccessible))) {
             *object = static_cast<IAccessible *>(this);
             AddRef();
             return S_OK;
         }
         // Without an enumerator a client counts the children and asks for each by its id.
-        if (!m_elements.empty() && IsEqualIID(id, IID_IEnumVARIANT)) {
+        if (!m_elements.empty() && IsEqualIID(id, __uuidof(IEnumVARIANT))) {
             *object = nullptr;
             return E_NOINTERFACE;
         }
@@ -338,7 +338,7 @@ std::optional<LRESULT> accessibleObject(HWND window, WPARAM wParam, LPARAM lPara
     if (!functions.loaded())
         return std::nullopt;
     IAccessible *system = nullptr;
-    if (functions.createStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+    if (functions.createStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
                                             reinterpret_cast<void **>(&system))
             != S_OK
         || system == nullptr)
@@ -349,7 +349,7 @@ std::optional<LRESULT> accessibleObject(HWND window, WPARAM wParam, LPARAM lPara
         elements.push_back({ toWide(element.name), roleNumber(element.role), element.place });
     auto *object = new NamedObject(system, window, toWide(accessible.name),
                                    roleNumber(accessible.role), std::move(elements));
-    const LRESULT result = functions.lresultFromObject(IID_IAccessible, wParam, object);
+    const LRESULT result = functions.lresultFromObject(__uuidof(IAccessible), wParam, object);
     object->Release();
     return result;
 }
