@@ -7,9 +7,14 @@
 //           that is larger than 1×1 pixel,
 //   paint   the first DamageNotify on that window (the first pixels the program puts there),
 //   rss     the child's peak resident set (VmHWM) read at that moment,
+//   drawn   the last DamageNotify on that window or a window inside it before it has been
+//           quiet for 150 ms, looking no further than the close request: all its controls
+//           drawn. The quiet period is shorter than a caret's blink (500 ms on each platform
+//           measured), so that a blinking caret in a field does not count as drawing,
 //   close   from sending WM_DELETE_WINDOW to that window (after --settle-ms) to the exit,
 //   cpu     the user and system time the child used in all, which the machine's load moves
 //           far less than the times above.
+// The close request goes --settle-ms after the first paint, as it did before drawn was measured.
 // Warm-up rounds are run first and not counted. It prints every figure's median, min and max
 // per program, and the ratio of the first program's median to the second's.
 #include <X11/Xatom.h>
@@ -33,7 +38,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -41,6 +45,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto RunTimeout = std::chrono::seconds(30);
+constexpr auto QuietPeriod = std::chrono::milliseconds(150);
 
 struct Program
 {
@@ -52,6 +57,7 @@ struct Run
 {
     double mapMs = 0;
     double paintMs = 0;
+    double drawnMs = 0;
     double rssKiB = 0;
     double closeMs = 0;
     double cpuMs = 0;
@@ -160,6 +166,7 @@ public:
         drainEvents();
         Run result;
         std::vector<Damage> damages;
+        std::vector<Window> inside;
         Window window = None;
         bool painted = false;
 
@@ -194,16 +201,17 @@ public:
                 if (event.type == CreateNotify) {
                     // Watch every new top-level window from its creation on, so its first
                     // paint cannot slip past between its map and our request.
-                    damages.push_back(XDamageCreate(m_display, event.xcreatewindow.window,
-                                                    XDamageReportNonEmpty));
+                    watchCreated(event.xcreatewindow, damages, inside);
                 } else if (event.type == MapNotify && window == None
                            && windowPid(m_display, event.xmap.window, m_netWmPid) == pid
                            && isVisibleSize(event.xmap.window)) {
                     window = event.xmap.window;
                     result.mapMs = msSince(start, now);
+                    watchInside(window, damages, inside);
                 } else if (event.type == m_damageEventBase + XDamageNotify && window != None
                            && reinterpret_cast<XDamageNotifyEvent *>(&event)->drawable == window) {
                     result.paintMs = msSince(start, now);
+                    result.drawnMs = result.paintMs;
                     result.rssKiB = static_cast<double>(peakRssKiB(pid));
                     painted = true;
                     break;
@@ -211,7 +219,35 @@ public:
             }
         }
 
-        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+        // The close request goes when it went before: settleMs after the first paint. Until
+        // then every damage to the window or a window inside it is followed.
+        const Clock::time_point closeAt = Clock::now() + std::chrono::milliseconds(settleMs);
+        Clock::time_point lastDamage = Clock::now();
+        bool atRest = false;
+        while (Clock::now() < closeAt) {
+            if (!waitForInput(pidfd, closeAt))
+                continue;
+            if (exited(pidfd))
+                fail(program.label + ": exited before the close request");
+            while (XPending(m_display) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                const Clock::time_point now = Clock::now();
+                if (event.type == CreateNotify && event.xcreatewindow.parent != m_root) {
+                    watchCreated(event.xcreatewindow, damages, inside);
+                } else if (event.type == m_damageEventBase + XDamageNotify && !atRest
+                           && std::ranges::count(
+                                  inside, reinterpret_cast<XDamageNotifyEvent *>(&event)->drawable)
+                               > 0) {
+                    if (now - lastDamage >= QuietPeriod) {
+                        atRest = true;
+                    } else {
+                        lastDamage = now;
+                        result.drawnMs = msSince(start, now);
+                    }
+                }
+            }
+        }
         drainEvents();
 
         XEvent request {};
@@ -249,6 +285,41 @@ public:
     }
 
 private:
+    // Every drawing is reported, not only the first into an empty damage region, so that the
+    // last one is seen without subtracting the region after each.
+    void watch(Window target, std::vector<Damage> &damages)
+    {
+        damages.push_back(XDamageCreate(m_display, target, XDamageReportRawRectangles));
+    }
+
+    // The windows inside `top`, those there now and those created later; `top` is watched.
+    void watchInside(Window top, std::vector<Damage> &damages, std::vector<Window> &inside)
+    {
+        inside.push_back(top);
+        XSelectInput(m_display, top, SubstructureNotifyMask);
+        Window root = None;
+        Window parent = None;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(m_display, top, &root, &parent, &children, &count) == 0)
+            return;
+        for (unsigned int i = 0; i < count; ++i) {
+            watch(children[i], damages);
+            watchInside(children[i], damages, inside);
+        }
+        if (children)
+            XFree(children);
+    }
+
+    // A window created inside a watched one (only those and the root report creations).
+    void watchCreated(const XCreateWindowEvent &created, std::vector<Damage> &damages,
+                      std::vector<Window> &inside)
+    {
+        watch(created.window, damages);
+        if (created.parent != m_root)
+            watchInside(created.window, damages, inside);
+    }
+
     // Waits until the X connection has events or the child has exited; false on timeout.
     bool waitForInput(int pidfd, Clock::time_point deadline)
     {
@@ -353,9 +424,9 @@ int main(int argc, char **argv)
         for (std::size_t p = 0; p < options.programs.size(); ++p) {
             const Run run = harness.run(options.programs[p], options.settleMs);
             std::printf("round %2d %-13s map %7.2f ms  paint %7.2f ms  rss %7.0f KiB  close "
-                        "%6.2f ms  cpu %7.2f ms\n",
+                        "%6.2f ms  cpu %7.2f ms  drawn %7.2f ms\n",
                         round + 1, options.programs[p].label.c_str(), run.mapMs, run.paintMs,
-                        run.rssKiB, run.closeMs, run.cpuMs);
+                        run.rssKiB, run.closeMs, run.cpuMs, run.drawnMs);
             std::fflush(stdout);
             runs[p].push_back(run);
         }
@@ -369,6 +440,7 @@ int main(int argc, char **argv)
     };
     const Figure figures[] = { { "map", "ms", &Run::mapMs },
                                { "first paint", "ms", &Run::paintMs },
+                               { "all drawn", "ms", &Run::drawnMs },
                                { "peak RSS", "KiB", &Run::rssKiB },
                                { "close to exit", "ms", &Run::closeMs },
                                { "CPU in all", "ms", &Run::cpuMs } };
