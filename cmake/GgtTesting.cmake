@@ -23,7 +23,7 @@ endfunction()
 # ggt_add_gtest(NAME <name> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>]
 #               [TIMEOUT <seconds>])
 #
-# One GoogleTest executable, registered with CTest, for the code that both toolkits share. On
+# One GoogleTest executable, registered with CTest, for the code that every toolkit shares. On
 # Linux it links Debian's GoogleTest; for Windows GoogleTest is built from Debian's sources in
 # /usr/src/googletest with the cross compiler, and everything is linked statically, so Wine
 # finds no MinGW DLL missing. CTest runs such a test under Wine (the toolchain file's

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The text rules of an integer spin field, as pure functions: nothing here needs a window. Texts
-// are UTF-16, as both toolkits hold them, so a field's text is read where it lies.
+// are UTF-16, as every toolkit holds them, so a field's text is read where it lies.
 namespace FieldText {
 
 // The number a field's text stands for: leading spaces, one optional sign, then decimal digits
