@@ -19,6 +19,7 @@ constexpr Font tahoma(int height)
 
 TForm1::TForm1() : Form("Form1")
 {
+    setBounds({ 192, 116, 471, 372 });
     setCaption(u"Form1");
     useButtonFaceColour();
     setFont(tahoma(-11));
@@ -35,8 +36,6 @@ TForm1::TForm1() : Form("Form1")
     setTabOrder({ Zahl_a, Zahl_b, Button1, Ergebnis, Button2 });
     Button1->setOnClick(this, &TForm1::Button1Click);
     Button2->setOnClick(this, &TForm1::Button2Click);
-
-    setBounds({ 192, 116, 471, 372 });
 }
 
 void TForm1::Button1Click(Control * /*Sender*/)

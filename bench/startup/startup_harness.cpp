@@ -1,6 +1,7 @@
 // startup_harness [--rounds N] [--warmup N] [--settle-ms N] LABEL=PROGRAM LABEL=PROGRAM
 //
-// Starts each program in turn, A B A B, on the X server of $DISPLAY, which must have no window
+// Starts each program in turn, A B B A (the order turned each round, so that neither program
+// always runs in the other's wake), on the X server of $DISPLAY, which must have no window
 // manager (a window manager would reparent and delay the map). Per run it measures, from just
 // before fork:
 //   map     the first MapNotify of a top-level window whose _NET_WM_PID is the child's and
@@ -16,7 +17,9 @@
 //           far less than the times above.
 // The close request goes --settle-ms after the first paint, as it did before drawn was measured.
 // Warm-up rounds are run first and not counted. It prints every figure's median, min and max
-// per program, and the ratio of the first program's median to the second's.
+// per program, the ratio of the first program's median to the second's, and the median of the
+// ratios within each round: the two runs of a round are seconds apart, so a machine that
+// slows down and speeds up again over the rounds moves that figure least.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -421,7 +424,8 @@ int main(int argc, char **argv)
 
     std::vector<std::vector<Run>> runs(options.programs.size());
     for (int round = 0; round < options.rounds; ++round) {
-        for (std::size_t p = 0; p < options.programs.size(); ++p) {
+        for (std::size_t turn = 0; turn < options.programs.size(); ++turn) {
+            const std::size_t p = round % 2 == 0 ? turn : options.programs.size() - 1 - turn;
             const Run run = harness.run(options.programs[p], options.settleMs);
             std::printf("round %2d %-13s map %7.2f ms  paint %7.2f ms  rss %7.0f KiB  close "
                         "%6.2f ms  cpu %7.2f ms  drawn %7.2f ms\n",
@@ -449,7 +453,8 @@ int main(int argc, char **argv)
     const std::string &b = options.programs[1].label;
     std::printf("\n%d rounds (after %d warm-up), medians [min, max]\n", options.rounds,
                 options.warmup);
-    std::printf("%-18s %-30s %-30s %s\n", "figure", a.c_str(), b.c_str(), (a + "/" + b).c_str());
+    std::printf("%-18s %-30s %-30s %-9s %s\n", "figure", a.c_str(), b.c_str(),
+                (a + "/" + b).c_str(), "per round");
     for (const Figure &figure : figures) {
         Summary summaries[2];
         for (std::size_t p = 0; p < 2; ++p) {
@@ -458,14 +463,19 @@ int main(int argc, char **argv)
                 values.push_back(run.*figure.field);
             summaries[p] = summarise(values);
         }
+        std::vector<double> roundRatios;
+        for (std::size_t round = 0; round < runs[0].size(); ++round) {
+            if (runs[1][round].*figure.field > 0)
+                roundRatios.push_back(runs[0][round].*figure.field / runs[1][round].*figure.field);
+        }
         char cells[2][64];
         for (std::size_t p = 0; p < 2; ++p) {
             std::snprintf(cells[p], sizeof cells[p], "%.2f [%.2f, %.2f]", summaries[p].median,
                           summaries[p].min, summaries[p].max);
         }
         const std::string name = std::string(figure.name) + " (" + figure.unit + ")";
-        std::printf("%-18s %-30s %-30s %.3f\n", name.c_str(), cells[0], cells[1],
-                    summaries[0].median / summaries[1].median);
+        std::printf("%-18s %-30s %-30s %-9.3f %.3f\n", name.c_str(), cells[0], cells[1],
+                    summaries[0].median / summaries[1].median, summarise(roundRatios).median);
     }
     return 0;
 }

@@ -11,7 +11,7 @@
 // caption; the form's caption is "Form1", the button's label the application title. So the
 // application has a window of its own, captioned with the title, visible but of no size, and
 // it owns the forms, which therefore get no button: the one button is the application
-// window's. Activating that button hands the activation on to the form, and minimising the
+// window's. It appears once the main form is drawn and goes before the form does. Activating that button hands the activation on to the form, and minimising the
 // form minimises the application window, which hides the windows it owns.
 
 namespace {
@@ -58,14 +58,6 @@ LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, 
     return Win32::guarded([&] { return applicationMessage(window, message, wParam, lParam); });
 }
 
-Win32::OwnedIcon loadIcon(int metricX, int metricY)
-{
-    // The executable's icon resource 1; an executable without one shows the system's.
-    return Win32::OwnedIcon(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                   GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_DEFAULTCOLOR)));
-}
-
 } // namespace
 
 Application::Peer::Peer(std::u16string_view title)
@@ -74,22 +66,16 @@ Application::Peer::Peer(std::u16string_view title)
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
-    Win32::registerWindowClass(applicationClass, applicationProcedure, Win32::Cursor::None);
-    bigIcon = loadIcon(SM_CXICON, SM_CYICON);
-    smallIcon = loadIcon(SM_CXSMICON, SM_CYSMICON);
+    Win32::registerWindowClass(applicationClass, applicationProcedure, Win32::Cursor::None,
+                               Win32::ClassIcon::Program);
     const std::wstring caption = toWide(title);
     window = CreateWindowExW(0, applicationClass, caption.c_str(),
                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr)
         std::abort();
-    if (bigIcon != nullptr)
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
-    if (smallIcon != nullptr)
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
 }
 
-// The icons go after the window that shows them.
 Application::Peer::~Peer()
 {
     DestroyWindow(window);
@@ -111,13 +97,22 @@ void Application::StopToolkit::operator()(Peer *peer) const
 int Application::runLoop(Form &mainForm)
 {
     const HWND window = mainForm.peer().window;
-    ShowWindow(m_peer->window, SW_SHOWNOACTIVATE);
     // Activation puts the focus into the first control in tab order.
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     SetActiveWindow(window);
+    // The taskbar button comes once the form is drawn: nothing but timers left to handle.
+    // Shown before, it would hold up the form's first paint, which the user waits for.
+    bool taskbarButtonShown = false;
     MSG message {};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    for (;;) {
+        if (!taskbarButtonShown && HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_TIMER)) == 0) {
+            taskbarButtonShown = true;
+            if (IsWindowVisible(window))
+                ShowWindow(m_peer->window, SW_SHOWNOACTIVATE);
+        }
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+            break;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -3,13 +3,12 @@
 #include "widgets/Application.h"
 
 #include "widgets/win32/Win32Api.h"
-#include "widgets/win32/Win32Handles.h"
 
 #include <string_view>
 
 // The hidden application window: it owns every form, so that the taskbar shows one button for
 // the program, labelled with the title and showing the executable's icons, while the form's
-// caption stays its own.
+// caption stays its own. It is shown once the main form is drawn, and hidden as that closes.
 struct Application::Peer
 {
     explicit Peer(std::u16string_view title);
@@ -18,6 +17,4 @@ struct Application::Peer
     ~Peer();
 
     HWND window = nullptr;
-    Win32::OwnedIcon bigIcon;
-    Win32::OwnedIcon smallIcon;
 };

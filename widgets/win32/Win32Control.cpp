@@ -39,6 +39,15 @@ LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPA
     return guarded([&] { return handler(*control, window, message, wParam, lParam); });
 }
 
+// The executable's icon resource 1 in the size the system asks for; an executable without one
+// shows the system's. Shared: loaded once for every class that shows it, never destroyed.
+HICON programIcon(int metricX, int metricY)
+{
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
+                                         IMAGE_ICON, GetSystemMetrics(metricX),
+                                         GetSystemMetrics(metricY), LR_DEFAULTCOLOR | LR_SHARED));
+}
+
 } // namespace
 
 LRESULT guarded(FunctionRef<LRESULT()> handler)
@@ -106,7 +115,7 @@ KeyNavigation::Key navigationKey(WPARAM virtualKey)
     }
 }
 
-void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor)
+void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor, ClassIcon icon)
 {
     WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;
@@ -114,6 +123,10 @@ void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor)
     windowClass.hInstance = GetModuleHandleW(nullptr);
     if (cursor == Cursor::Arrow)
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    if (icon == ClassIcon::Program) {
+        windowClass.hIcon = programIcon(SM_CXICON, SM_CYICON);
+        windowClass.hIconSm = programIcon(SM_CXSMICON, SM_CYSMICON);
+    }
     windowClass.lpszClassName = name;
     // A second registration of the same name fails with ERROR_CLASS_ALREADY_EXISTS: the class
     // is there, as asked.
@@ -138,6 +151,11 @@ Control::Peer::~Peer()
     form.forget(*this);
     if (window != nullptr)
         DestroyWindow(window);
+}
+
+void Control::Peer::windowDestroyed()
+{
+    window = nullptr;
 }
 
 void Control::Peer::attach(HWND created)

@@ -26,9 +26,13 @@ int scaled(int length, int dpi);
 OwnedFont createFont(std::u16string_view face, int height, int dpi);
 
 // Registers this program's window class name with procedure; asked again, leaves it as it is.
-// Without its class no window of the kind can be made: the program ends.
+// Without its class no window of the kind can be made: the program ends. A class with the
+// program's icon gives it to each of its windows from the start: the caption, the taskbar and
+// the task switcher read it there, and no window needs it set afterwards.
 enum class Cursor { None, Arrow };
-void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor);
+enum class ClassIcon { None, Program };
+void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor,
+                         ClassIcon icon = ClassIcon::None);
 
 KeyNavigation::Modifiers heldModifiers();
 KeyNavigation::Key navigationKey(WPARAM virtualKey);
@@ -54,6 +58,8 @@ struct Control::Peer
     // A notification its window sent the form in a WM_COMMAND, handed back to the control;
     // returns whether the control handled it. None does by default.
     virtual bool notified(WORD notification);
+    // The form's window has gone, and with it this control's windows.
+    virtual void windowDestroyed();
 
     Form::Peer &form;
     HWND window = nullptr;

@@ -43,30 +43,56 @@ HWND applicationWindow()
 Form::Peer::Peer(Form &form) : owner(form)
 {
     // No class background: the form paints its own colour on WM_ERASEBKGND.
-    Win32::registerWindowClass(formClass, formProcedure, Win32::Cursor::Arrow);
-    // Owned by the application window, which carries the taskbar button.
-    CreateWindowExW(0, formClass, L"",
-                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, applicationWindow(), nullptr,
-                    GetModuleHandleW(nullptr), this);
+    Win32::registerWindowClass(formClass, formProcedure, Win32::Cursor::Arrow,
+                               Win32::ClassIcon::Program);
+    scrollBarsPending = true;
+}
+
+void Form::Peer::ensureWindow()
+{
+    if (window != nullptr || windowDestroyed)
+        return;
+    // Made where and as large as the form is by then: placed afterwards, a hidden window is
+    // moved and sized once more, on the screen's side too. The size is in the system's pixel
+    // density until the window knows the density of the screen it is on.
+    int left = CW_USEDEFAULT;
+    int top = CW_USEDEFAULT;
+    int width = CW_USEDEFAULT;
+    int height = CW_USEDEFAULT;
+    const int assumedDpi = Win32::dpiOf(nullptr);
+    if (hasBounds) {
+        left = outer.left;
+        top = outer.top;
+        width = Win32::scaled(outer.width, assumedDpi);
+        height = Win32::scaled(outer.height, assumedDpi);
+    }
+    // Owned by the application window, which carries the taskbar button. No scroll bars until
+    // the controls need them.
+    CreateWindowExW(0, formClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left,
+                    top, width, height, applicationWindow(), nullptr, GetModuleHandleW(nullptr),
+                    this);
     if (window == nullptr)
         std::abort();
     dpi = Win32::dpiOf(window);
-    if (Application *application = Application::running()) {
-        const Application::Peer &app = application->peer();
-        if (app.bigIcon != nullptr)
-            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon.get()));
-        if (app.smallIcon != nullptr)
-            SendMessageW(window, WM_SETICON, ICON_SMALL,
-                         reinterpret_cast<LPARAM>(app.smallIcon.get()));
-    }
-    scrollBarsPending = true;
+    if (!fontFace.empty())
+        font = Win32::createFont(fontFace, fontHeight, dpi);
+    if (dpi != assumedDpi)
+        placeWindow();
 }
 
 Form::Peer::~Peer()
 {
-    if (window != nullptr)
-        DestroyWindow(window);
+    destroyWindow();
+}
+
+void Form::Peer::destroyWindow()
+{
+    windowDestroyed = true;
+    if (window == nullptr)
+        return;
+    DestroyWindow(window);
+    for (Win32::ControlWindow *control : controls)
+        control->windowDestroyed();
 }
 
 bool Form::Peer::isMainForm() const
@@ -104,7 +130,7 @@ void Form::Peer::applyDpi(int newDpi)
 
 void Form::Peer::placeWindow()
 {
-    if (!hasBounds)
+    if (!hasBounds || window == nullptr)
         return;
     SetWindowPos(window, nullptr, outer.left, outer.top, Win32::scaled(outer.width, dpi),
                  Win32::scaled(outer.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -431,6 +457,10 @@ LRESULT Form::Peer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The window stays until its form is destroyed; closing hides it, and closing the main
         // form ends the application's run().
         rememberFocus();
+        // The main form takes the taskbar button with it, first: hidden before the form, the
+        // application window is not handed the activation on the way out.
+        if (const HWND application = applicationWindow(); application != nullptr && isMainForm())
+            ShowWindow(application, SW_HIDE);
         ShowWindow(window, SW_HIDE);
         if (Application *application = Application::running())
             application->formClosed(owner);
@@ -451,12 +481,19 @@ LRESULT Form::Peer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this)) { }
 
-// The controls go first, each with its window, while the form's window is still there.
-Form::~Form() = default;
+// The form's window goes first and takes its controls' windows with it, hidden as they are:
+// one by one, each visible child would be hidden and its place repainted before it goes. The
+// controls then have no window left to destroy.
+Form::~Form()
+{
+    m_peer->destroyWindow();
+}
 
 void Form::setCaption(std::u16string_view caption)
 {
-    SetWindowTextW(m_peer->window, toWide(caption).c_str());
+    m_peer->caption = toWide(caption);
+    if (m_peer->window != nullptr)
+        SetWindowTextW(m_peer->window, m_peer->caption.c_str());
 }
 
 void Form::setBounds(const Bounds &outer)
@@ -469,14 +506,16 @@ void Form::setBounds(const Bounds &outer)
 void Form::useButtonFaceColour()
 {
     m_peer->backgroundColour = COLOR_BTNFACE;
-    InvalidateRect(m_peer->window, nullptr, TRUE);
+    if (m_peer->window != nullptr)
+        InvalidateRect(m_peer->window, nullptr, TRUE);
 }
 
 void Form::setFont(const Font &font)
 {
     m_peer->fontFace = font.face;
     m_peer->fontHeight = font.height;
-    m_peer->applyDpi(m_peer->dpi);
+    if (m_peer->window != nullptr)
+        m_peer->applyDpi(m_peer->dpi);
 }
 
 void Form::applyTabOrder()
@@ -486,10 +525,14 @@ void Form::applyTabOrder()
 
 void Form::close()
 {
-    SendMessageW(m_peer->window, WM_CLOSE, 0, 0);
+    if (m_peer->window != nullptr)
+        SendMessageW(m_peer->window, WM_CLOSE, 0, 0);
 }
 
+// The window is made when something outside the form first needs it: its first control, or
+// whoever shows it. What the form was given before (caption, place, size, font) it is made with.
 Form::Peer &Form::peer() const
 {
+    m_peer->ensureWindow();
     return *m_peer;
 }

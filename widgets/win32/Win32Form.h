@@ -22,7 +22,10 @@ struct Form::Peer
     ~Peer();
 
     Form &owner;
+    // Made by ensureWindow(), on first need.
     HWND window = nullptr;
+    bool windowDestroyed = false;
+    std::wstring caption;
     int dpi = 96;
     int backgroundColour = COLOR_WINDOW;
     std::u16string fontFace;
@@ -41,6 +44,10 @@ struct Form::Peer
     // Set while the form is hidden and its scroll bars are not yet sized for its controls.
     bool scrollBarsPending = false;
 
+    // Makes the window, unless it is made already.
+    void ensureWindow();
+    // Destroys the window and with it the controls' windows.
+    void destroyWindow();
     void adopt(Win32::ControlWindow &control);
     void forget(Win32::ControlWindow &control);
     void applyDpi(int newDpi);

@@ -20,14 +20,6 @@ template<typename Handle>
 using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
 using OwnedFont = GdiObject<HFONT>;
 
-struct IconDeleter
-{
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-
-// An icon loaded from a resource at a size of its own (not a shared one), destroyed with it.
-using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
-
 // A window's device context, or the screen's for no window, from GetDC to ReleaseDC.
 class WindowContext
 {

@@ -289,10 +289,16 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
 IntegerSpinField::Peer::~Peer()
 {
     // The arrows go before the edit box; their procedure must not find this peer afterwards.
-    if (arrows != nullptr && IsWindow(arrows)) {
+    if (arrows != nullptr) {
         SetWindowLongPtrW(arrows, GWLP_USERDATA, 0);
         DestroyWindow(arrows);
     }
+}
+
+void IntegerSpinField::Peer::windowDestroyed()
+{
+    Win32::ControlWindow::windowDestroyed();
+    arrows = nullptr;
 }
 
 void IntegerSpinField::Peer::layout(int dpi)

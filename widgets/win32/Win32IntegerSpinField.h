@@ -19,6 +19,7 @@ struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, 
     Peer(Form &owner, const Bounds &bounds, const Font &font);
     ~Peer() override;
     void layout(int dpi) override;
+    void windowDestroyed() override;
     void layoutArrows();
     HWND arrowWindow(int direction) const;
     // The arrow's half of the arrows' window, in that window's client coordinates.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -1205,6 +1206,19 @@ const CloseRow closeRows[] = {
       [](TestForm &, HWND application) { PostMessageW(application, WM_CLOSE, 0, 0); } },
 };
 
+// Set when the application window is activated while a hook is watching.
+HWND watchedApplicationWindow = nullptr;
+bool applicationWindowActivated = false;
+
+LRESULT CALLBACK watchActivation(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto *sent = reinterpret_cast<const CWPSTRUCT *>(lParam);
+    if (code == HC_ACTION && sent->hwnd == watchedApplicationWindow
+        && sent->message == WM_ACTIVATE && LOWORD(sent->wParam) != WA_INACTIVE)
+        applicationWindowActivated = true;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
 {
     ShowWindow(window(), SW_HIDE);
@@ -1212,10 +1226,15 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
     HWND focus = nullptr;
     std::pair<DWORD, DWORD> selection;
     bool taskbarWindowShown = false;
+    HHOOK activationHook = nullptr;
     duringRun = [&] {
         focus = GetFocus();
         selection = selectionOf(zahlA());
         taskbarWindowShown = IsWindowVisible(application.peer().window) != FALSE;
+        watchedApplicationWindow = application.peer().window;
+        applicationWindowActivated = false;
+        activationHook = SetWindowsHookExW(WH_CALLWNDPROC, watchActivation, nullptr,
+                                           GetCurrentThreadId());
         GetParam().close(*form, application.peer().window);
     };
     ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
@@ -1223,11 +1242,15 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
     const UINT_PTR patience = SetTimer(nullptr, 0, patienceMs, endRun);
     EXPECT_EQ(application.run(), 0);
     KillTimer(nullptr, patience);
+    if (activationHook != nullptr)
+        UnhookWindowsHookEx(activationHook);
     EXPECT_FALSE(runEndedByTheTest) << "closing the form did not end the run";
     EXPECT_EQ(focus, zahlA()) << "the focus starts in the first field";
     EXPECT_EQ(selection, std::make_pair(DWORD { 0 }, DWORD { 1 })) << "with its 0 selected";
     EXPECT_TRUE(taskbarWindowShown);
     EXPECT_FALSE(IsWindowVisible(window()));
+    EXPECT_FALSE(IsWindowVisible(application.peer().window)) << "the taskbar button stayed";
+    EXPECT_FALSE(applicationWindowActivated) << "activated on the way out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, Closing, testing::ValuesIn(closeRows), RowName());
@@ -1258,6 +1281,47 @@ TEST_F(Win32Widgets, ClosingAnotherFormKeepsRunning)
     EXPECT_TRUE(mainClosedByTheTest) << "closing a form that is not the main one ended the run";
     EXPECT_FALSE(runEndedByTheTest);
     EXPECT_FALSE(IsWindowVisible(window()));
+}
+
+// Set while a form's window is destroyed: how many of its children were hidden one by one.
+HWND destroyedForm = nullptr;
+int childrenHiddenOneByOne = 0;
+
+LRESULT CALLBACK countChildrenHidden(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto *sent = reinterpret_cast<const CWPSTRUCT *>(lParam);
+    if (code == HC_ACTION && sent->message == WM_WINDOWPOSCHANGING
+        && GetParent(sent->hwnd) == destroyedForm
+        && (reinterpret_cast<const WINDOWPOS *>(sent->lParam)->flags & SWP_HIDEWINDOW) != 0)
+        ++childrenHiddenOneByOne;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+BOOL CALLBACK collectChild(HWND child, LPARAM children)
+{
+    reinterpret_cast<std::vector<HWND> *>(children)->push_back(child);
+    return TRUE;
+}
+
+// A shown form goes with its controls' windows at once: hidden one by one, each would first be
+// taken off the screen and its place repainted.
+TEST_F(Win32Widgets, DestroyingAFormTakesItsControlsWindowsWithIt)
+{
+    auto another = std::make_unique<TForm1>();
+    ShowWindow(another->peer().window, SW_SHOWNOACTIVATE);
+    handlePendingMessages();
+    std::vector<HWND> children;
+    EnumChildWindows(another->peer().window, collectChild, reinterpret_cast<LPARAM>(&children));
+    ASSERT_EQ(children.size(), 10U) << "labels, fields, their arrows and buttons";
+    destroyedForm = another->peer().window;
+    childrenHiddenOneByOne = 0;
+    const HHOOK hook
+        = SetWindowsHookExW(WH_CALLWNDPROC, countChildrenHidden, nullptr, GetCurrentThreadId());
+    another.reset();
+    UnhookWindowsHookEx(hook);
+    for (const HWND child : children)
+        EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(childrenHiddenOneByOne, 0);
 }
 
 } // namespace
