@@ -1,4 +1,5 @@
 #include "widgets/qt/QtApplication.h"
+#include "widgets/qt/QtFontconfigWarmUp.h"
 #include "widgets/qt/QtPeers.h"
 
 #include "widgets/qt/QtText.h"
@@ -81,7 +82,11 @@ bool QtApplication::notify(QObject *receiver, QEvent *event)
 
 void Application::startToolkit(int &argc, char **argv, const ApplicationIdentity &identity)
 {
-    m_peer.reset(new Peer(argc, argv));
+    {
+        // fontconfig is read beside making the application, and has been read once it is made.
+        const FontconfigWarmUp fontconfig;
+        m_peer.reset(new Peer(argc, argv));
+    }
     if (identity.id != nullptr && *identity.id != '\0')
         QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.id));
     // XPM data Qt reads itself: from a resource file it would first probe every image plugin

@@ -3,22 +3,38 @@
 #include "widgets/qt/QtPeers.h"
 #include "widgets/qt/QtText.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 
+// Stored uncompressed (ui/CMakeLists.txt), the face is read where it lies in the executable:
+// not copied onto the heap first, and only the pages of it that are used are ever loaded.
+// A compressed resource Qt reads and inflates itself.
+void addCarriedFace(const QString &path)
+{
+    const QResource carried(path);
+    if (carried.isValid() && carried.compressionAlgorithm() == QResource::NoCompression)
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(carried.data()),
+                                    static_cast<qsizetype>(carried.size())));
+    else
+        QFontDatabase::addApplicationFont(path);
+}
+
 // A face the system lacks may be carried by the program, as a resource :/fonts/<face>.ttf in
-// lower case. The font database is read at the first text drawn anyway; but each question for
-// a family runs fontconfig's substitution anew (over a million instructions), so each face is
-// asked for once, not once for each control in it.
+// lower case. Each face is looked up once, by its own name in the font database (read at the
+// first text drawn anyway). QFontDatabase::hasFamily would first run fontconfig's substitution
+// on the name, over a million instructions, and would count as the system's a family that
+// fontconfig merely puts in the face's place.
 void ensureFace(const QString &face)
 {
     static QStringList ensured;
     if (ensured.contains(face))
         return;
-    if (!QFontDatabase::hasFamily(face))
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + face.toLower()
-                                          + QStringLiteral(".ttf"));
+    if (QFontDatabase::styles(face).isEmpty())
+        addCarriedFace(QStringLiteral(":/fonts/") + face.toLower() + QStringLiteral(".ttf"));
     ensured.append(face);
 }
 

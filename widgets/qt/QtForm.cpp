@@ -20,6 +20,20 @@ class ScrollBox : public QScrollArea
 public:
     using QScrollArea::QScrollArea;
 
+    // The client area has no layout and so no size hint, and then neither has the box.
+    // QScrollArea would reach the same by bounding the client's hint with multiples of the
+    // box's line height, which opens a font engine for the form's font, in which no text of
+    // the window is drawn.
+    QSize sizeHint() const override
+    {
+        const QSize client = widget() != nullptr ? widget()->sizeHint() : QSize(0, 0);
+        if (client.isValid() || verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+            || horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return client + QSize(frame, frame);
+    }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
 };

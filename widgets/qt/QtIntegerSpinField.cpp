@@ -33,6 +33,22 @@ bool isCommand(const QKeyEvent *event)
 QtIntegerSpinField::QtIntegerSpinField(QWidget *parent)
     : QLineEdit(parent), m_repeatTimer(new QTimer(this))
 {
+    setUp();
+}
+
+QtIntegerSpinField::QtIntegerSpinField(const QFont &font, QWidget *parent)
+    : QLineEdit(nullptr), m_repeatTimer(new QTimer(this))
+{
+    // Made without a parent, the line edit has laid its text out in the application's font,
+    // which every line edit opens at once anyway; it gets its own font before it joins the
+    // parent, so the parent's font is never used for it.
+    setFont(font);
+    setParent(parent);
+    setUp();
+}
+
+void QtIntegerSpinField::setUp()
+{
     Accessibility::install();
     // No length limit: the line edit's default stops at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
@@ -291,7 +307,8 @@ void QtIntegerSpinField::layoutArrowButtons()
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
                                    const Font &font)
     : Control(std::move(name)),
-      m_peer(std::make_unique<Peer>(new QtIntegerSpinField(owner.peer().widget.clientArea())))
+      m_peer(std::make_unique<Peer>(
+          new QtIntegerSpinField(toQFont(font), owner.peer().widget.clientArea())))
 {
     setControlPeer(*m_peer);
     place(m_peer->widget, this->name(), bounds, font);

@@ -20,6 +20,10 @@ class QtIntegerSpinField : public QLineEdit,
 
 public:
     explicit QtIntegerSpinField(QWidget *parent = nullptr);
+    // A field in font from the start: the line edit lays its text out as it is made, in the
+    // font it has then, and a font engine opened for the parent's font alone would cost the
+    // start time for text never shown in it.
+    QtIntegerSpinField(const QFont &font, QWidget *parent);
 
     QToolButton *upButton() const;
     QToolButton *downButton() const;
@@ -51,6 +55,7 @@ private:
     void stopRepeatTimer() override;
     void showArrowPushed(int direction, bool pushed) override;
 
+    void setUp();
     QToolButton *createArrowButton(Qt::ArrowType arrow, const QString &name, int direction);
     void arrowMouseEvent(QToolButton *button, QEvent *event);
     void layoutArrowButtons();
