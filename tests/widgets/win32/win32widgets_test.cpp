@@ -160,6 +160,42 @@ Picture paint(HWND window, UINT message, LPARAM lParam)
     return picture;
 }
 
+// The pixels of a bitmap the size of place, filled by draw in its context.
+Picture pictureOf(const RECT &place, const std::function<void(HDC context)> &draw)
+{
+    Picture picture { place.right - place.left, place.bottom - place.top, {} };
+    const Win32::WindowContext screen(nullptr);
+    const Win32::MemoryContext memory(screen.get());
+    const Win32::GdiObject<HBITMAP> bitmap(
+        CreateCompatibleBitmap(screen.get(), picture.width, picture.height));
+    const Win32::Selection selected(memory.get(), bitmap.get());
+    draw(memory.get());
+    for (LONG y = 0; y < picture.height; ++y) {
+        for (LONG x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(GetPixel(memory.get(), x, y));
+    }
+    return picture;
+}
+
+// What the screen shows at place.
+Picture onScreen(const RECT &place)
+{
+    return pictureOf(place, [&](HDC context) {
+        const Win32::WindowContext screen(nullptr);
+        BitBlt(context, 0, 0, place.right - place.left, place.bottom - place.top, screen.get(),
+               place.left, place.top, SRCCOPY);
+    });
+}
+
+// A scroll arrow in the state as the system draws it, the size of place.
+Picture drawnArrow(const RECT &place, UINT state)
+{
+    return pictureOf(place, [&](HDC context) {
+        RECT whole { 0, 0, place.right - place.left, place.bottom - place.top };
+        DrawFrameControl(context, &whole, DFC_SCROLL, state);
+    });
+}
+
 // How wide text is in the window's font.
 LONG textWidth(HWND window, std::wstring_view text)
 {
@@ -347,6 +383,49 @@ TEST_F(Win32Widgets, ArrowPressFocusesTheFieldAndTheReleaseOverItSteps)
     mouseMove(centreOf(downArrow()));
     mouseUp(centreOf(downArrow()));
     EXPECT_EQ(textOf(zahlA()), L"5") << "released over the other arrow: no step";
+}
+
+TEST_F(Win32Widgets, ArrowsAreDrawnInTheFrameTheHeldOnePushedWhileThePointerIsOverIt)
+{
+    handlePendingMessages();
+    const RECT up = upArrow().place;
+    const RECT down = downArrow().place;
+    const auto expectArrows = [&](bool upPushed, const char *when) {
+        const Picture upLook = drawnArrow(up, DFCS_SCROLLUP | (upPushed ? DFCS_PUSHED : 0));
+        const Picture downLook = drawnArrow(down, DFCS_SCROLLDOWN);
+        // Wine copies what a window draws to the screen a moment later: a timer of the form's
+        // wakes the wait until it has.
+        const UINT_PTR tick = SetTimer(window(), 78, 10, nullptr);
+        handleMessagesUntil([&] {
+            return onScreen(up).pixels == upLook.pixels && onScreen(down).pixels == downLook.pixels;
+        });
+        KillTimer(window(), tick);
+        EXPECT_TRUE(onScreen(up).pixels == upLook.pixels) << "the up arrow " << when;
+        EXPECT_TRUE(onScreen(down).pixels == downLook.pixels) << "the down arrow " << when;
+    };
+    ASSERT_FALSE(drawnArrow(up, DFCS_SCROLLUP).pixels
+                 == drawnArrow(up, DFCS_SCROLLUP | DFCS_PUSHED).pixels)
+        << "a pushed arrow must look different to tell it";
+    expectArrows(false, "at start");
+
+    mouseDown(centreOf(upArrow()));
+    expectArrows(true, "held");
+    mouseMove(centreOf(button1()));
+    expectArrows(false, "held with the pointer off it");
+    mouseMove(centreOf(upArrow()));
+    expectArrows(true, "held with the pointer back");
+    mouseUp(centreOf(upArrow()));
+    expectArrows(false, "released");
+
+    // Painted over, the arrows come back with the frame.
+    {
+        const Win32::WindowContext screen(nullptr);
+        FillRect(screen.get(), &up, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        FillRect(screen.get(), &down, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    ASSERT_FALSE(onScreen(up).pixels == drawnArrow(up, DFCS_SCROLLUP).pixels);
+    RedrawWindow(zahlA(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    expectArrows(false, "with the frame drawn again");
 }
 
 TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
