@@ -161,18 +161,13 @@ bool arrowMessage(IntegerSpinField::Peer &field, UINT message, WPARAM wParam, LP
         paintArrows(field, context.get());
         return true;
     }
-    case WM_PRINT:
-        result = DefSubclassProc(edit, message, wParam, lParam);
-        if ((lParam & PRF_NONCLIENT) != 0
-            && ((lParam & PRF_CHECKVISIBLE) == 0 || IsWindowVisible(edit)))
-            paintArrows(field, reinterpret_cast<HDC>(wParam));
-        return true;
     case WM_NCHITTEST:
         if (arrowAt(field, clientPointOf(edit, lParam)) == 0)
             return false;
         result = arrowHit;
         return true;
     case WM_SETCURSOR:
+        // Over the arrows, and over the frame as everywhere: the arrow, not the class's I-beam.
         if (reinterpret_cast<HWND>(wParam) != edit || LOWORD(lParam) != arrowHit)
             return false;
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
