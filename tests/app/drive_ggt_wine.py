@@ -64,7 +64,7 @@ def probe(*arguments):
 
 
 # Active Accessibility's roles, by number.
-ROLE_TEXT, ROLE_PUSH_BUTTON, ROLE_SPIN_BUTTON = 0x2A, 0x2B, 0x34
+ROLE_TEXT, ROLE_PUSH_BUTTON = 0x2A, 0x2B
 # What a screen reader reads of each control: its role and name, the fields' text as their
 # value. The labels are the system's static text objects, named by their text.
 ACCESSIBLE_CONTROLS = sorted(
@@ -96,15 +96,15 @@ def check_accessible(values, focused):
     forms = accessible_windows("Form1")
     ui.expect("windows captioned Form1 a screen reader finds", len(forms), 1)
     children = [found for found in forms[0] if found[0] == 1]
-    # A field's two arrows are the elements of one spin button beside it.
+    # A field's two arrows are elements of the field itself, drawn in its frame.
     arrows = [found for index, found in enumerate(forms[0])
               if found[0] == 2 and next(above for above in reversed(forms[0][:index])
-                       if above[0] == 1)[1] == ROLE_SPIN_BUTTON]
+                       if above[0] == 1)[1] == ROLE_TEXT]
     controls = sorted((role, name) for _, role, _, name, _ in children + arrows
                       if role in (ROLE_TEXT, ROLE_PUSH_BUTTON))
     ui.expect("the controls a screen reader finds (role, name)", controls, ACCESSIBLE_CONTROLS)
     labels = sorted(name for _, role, _, name, _ in children
-                    if role not in (ROLE_TEXT, ROLE_PUSH_BUTTON, ROLE_SPIN_BUTTON))
+                    if role not in (ROLE_TEXT, ROLE_PUSH_BUTTON))
     ui.expect("the labels a screen reader finds", labels, ACCESSIBLE_LABELS)
     fields = {name: value for _, role, _, name, value in children if role == ROLE_TEXT}
     ui.expect("the fields' values a screen reader reads", fields, values)

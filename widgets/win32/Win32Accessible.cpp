@@ -72,8 +72,6 @@ long roleNumber(Accessible::Role role)
     switch (role) {
     case Accessible::Role::PushButton:
         return ROLE_SYSTEM_PUSHBUTTON;
-    case Accessible::Role::SpinButton:
-        return ROLE_SYSTEM_SPINBUTTON;
     case Accessible::Role::System:
         break;
     }

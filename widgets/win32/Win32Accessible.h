@@ -13,10 +13,10 @@ namespace Win32 {
 // own, in place of the system's children.
 struct Accessible
 {
-    enum class Role { System, PushButton, SpinButton };
+    enum class Role { System, PushButton };
 
     // A part of the window that has no window of its own, at its place in the window's client
-    // coordinates.
+    // coordinates; a part drawn in the frame lies outside the client area.
     struct Element
     {
         std::u16string_view name;

@@ -20,11 +20,16 @@ template<typename Handle>
 using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
 using OwnedFont = GdiObject<HFONT>;
 
-// A window's device context, or the screen's for no window, from GetDC to ReleaseDC.
+// A window's device context, or the screen's for no window, from GetDC (or, for the whole
+// window with its frame, GetWindowDC) to ReleaseDC.
 class WindowContext
 {
 public:
-    explicit WindowContext(HWND window) : m_window(window), m_context(GetDC(window)) { }
+    enum class Area { Client, Whole };
+
+    explicit WindowContext(HWND window, Area area = Area::Client)
+        : m_window(window), m_context(area == Area::Whole ? GetWindowDC(window) : GetDC(window))
+    { }
     WindowContext(const WindowContext &) = delete;
     WindowContext &operator=(const WindowContext &) = delete;
     ~WindowContext()

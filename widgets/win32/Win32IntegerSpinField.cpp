@@ -6,12 +6,14 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 namespace {
 
-constexpr wchar_t arrowClass[] = L"GgtSpinArrow";
+constexpr DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
+constexpr DWORD editExtendedStyle = WS_EX_CLIENTEDGE;
 
 bool isHighSurrogate(WPARAM character)
 {
@@ -28,159 +30,175 @@ POINT pointOf(LPARAM position)
     return { GET_X_LPARAM(position), GET_Y_LPARAM(position) };
 }
 
-// The arrow under a point of the arrows' window: the upper half is up, the lower half down.
-int directionOf(const IntegerSpinField::Peer &field, LPARAM position)
+// A point on the screen in the edit box's client coordinates, the arrows' own.
+POINT clientPointOf(HWND edit, LPARAM screenPosition)
 {
-    const RECT up = field.arrowPlace(+1);
-    return PtInRect(&up, pointOf(position)) != FALSE ? +1 : -1;
+    POINT point = pointOf(screenPosition);
+    ScreenToClient(edit, &point);
+    return point;
 }
 
-constexpr DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
-constexpr DWORD editExtendedStyle = WS_EX_CLIENTEDGE;
-
-// The arrows' place over the right edge of the edit box's client area.
-RECT arrowsPlace(const RECT &client, int dpi)
+// The arrow under a point in client coordinates, 0 for none.
+int arrowAt(const IntegerSpinField::Peer &field, POINT point)
 {
-    const int width = Win32::scaled(IntegerSpinField::Peer::ArrowWidth, dpi);
-    return { client.right - width, client.top, client.right, client.bottom };
+    for (const int direction : { +1, -1 }) {
+        const RECT place = field.arrowPlace(direction);
+        if (PtInRect(&place, point) != FALSE)
+            return direction;
+    }
+    return 0;
 }
 
-// Moves the arrows only where they are not yet: a move redraws them.
-void placeArrows(HWND arrows, HWND form, const RECT &place)
+// What the edit box answers WM_NCHITTEST with over the arrows: anything but its client area,
+// where it would show the I-beam and start a selection. It is what the system answers for the
+// frame around the strip, whose press does nothing of its own in an edit box.
+constexpr LRESULT arrowHit = HTBORDER;
+
+// Takes the arrows' strip off the right of the client area that the default left inside the
+// frame.
+void takeArrowStrip(IntegerSpinField::Peer &field, RECT &client)
 {
-    RECT now {};
-    GetWindowRect(arrows, &now);
-    MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&now), 2);
-    if (EqualRect(&now, &place))
-        return;
-    SetWindowPos(arrows, HWND_TOP, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOACTIVATE);
+    field.stripWanted = Win32::scaled(IntegerSpinField::Peer::ArrowWidth, field.form.dpi);
+    const LONG room = std::max<LONG>(client.right - client.left, 0);
+    field.stripWidth = static_cast<int>(std::min<LONG>(field.stripWanted, room));
+    client.right -= field.stripWidth;
 }
 
-// Whether the pointer is over the arrow's own half: over the other it is off the arrow.
+// Draws both arrows into a context of the whole edit box, frame and all.
+void paintArrows(const IntegerSpinField::Peer &field, HDC windowContext)
+{
+    // The client area's corner in window coordinates.
+    RECT outer {};
+    GetWindowRect(field.window, &outer);
+    POINT corner { 0, 0 };
+    ClientToScreen(field.window, &corner);
+    for (const int direction : { +1, -1 }) {
+        RECT place = field.arrowPlace(direction);
+        OffsetRect(&place, corner.x - outer.left, corner.y - outer.top);
+        UINT state = direction > 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
+        if (field.repeat.isPushed(direction))
+            state |= DFCS_PUSHED;
+        DrawFrameControl(windowContext, &place, DFC_SCROLL, state);
+    }
+}
+
+// Whether the pointer, in client coordinates, is over the arrow's own half: over the other it
+// is off the arrow.
 bool pointerOver(const IntegerSpinField::Peer &field, int direction, LPARAM position)
 {
     const RECT place = field.arrowPlace(direction);
     return PtInRect(&place, pointOf(position)) != FALSE;
 }
 
-// The left mouse button on an arrow, read into the repeat machine. The class takes no double
-// clicks today; should it, the second press of one is a press all the same.
-LRESULT arrowMouse(IntegerSpinField::Peer &field, HWND arrows, UINT message, LPARAM lParam)
+// A left press over an arrow, with the point on the screen, starts a hold: the mouse comes to
+// the edit box from here on as client input, which arrowMouse takes while the hold is on. The
+// second press of a double-click is a press all the same. false where the press is not on an
+// arrow.
+bool arrowPressed(IntegerSpinField::Peer &field, WPARAM hit, LPARAM screenPosition)
 {
-    const int held = field.repeat.heldDirection();
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        field.repeat.press(directionOf(field, lParam));
-        SetCapture(arrows);
-        break;
-    case WM_MOUSEMOVE:
-        if (held != 0)
-            field.repeat.pointerMoved(pointerOver(field, held, lParam));
-        break;
-    default: // WM_LBUTTONUP
-        if (held != 0) {
-            // Released before the capture goes, which would end the hold without a step.
-            field.repeat.release(pointerOver(field, held, lParam));
-            ReleaseCapture();
-        }
-        break;
-    }
-    return 0;
+    if (static_cast<LRESULT>(hit) != arrowHit)
+        return false;
+    const int direction = arrowAt(field, clientPointOf(field.window, screenPosition));
+    if (direction == 0)
+        return false;
+    field.repeat.press(direction);
+    SetCapture(field.window);
+    return true;
 }
 
-// What ends a hold other than the release: the capture taken away, the arrows hidden or
+// The captured mouse during a hold, read into the repeat machine; false where no hold is on
+// and the message is the edit box's.
+bool arrowMouse(IntegerSpinField::Peer &field, UINT message, LPARAM lParam)
+{
+    const int held = field.repeat.heldDirection();
+    if (held == 0)
+        return false;
+    if (message == WM_MOUSEMOVE) {
+        field.repeat.pointerMoved(pointerOver(field, held, lParam));
+        return true;
+    }
+    // WM_LBUTTONUP: released before the capture goes, which would end the hold without a step.
+    field.repeat.release(pointerOver(field, held, lParam));
+    if (GetCapture() == field.window)
+        ReleaseCapture();
+    return true;
+}
+
+// What ends a hold other than the release: the capture taken away, the field hidden or
 // disabled.
-void arrowLost(IntegerSpinField::Peer &field, HWND arrow, UINT message, WPARAM wParam,
-               LPARAM lParam)
+void arrowLost(IntegerSpinField::Peer &field, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (field.repeat.heldDirection() == 0)
         return;
     if (message == WM_CAPTURECHANGED) {
-        if (reinterpret_cast<HWND>(lParam) != arrow)
+        if (reinterpret_cast<HWND>(lParam) != field.window)
             field.repeat.cancel();
         return;
     }
     if (wParam == FALSE) {
         field.repeat.cancel();
-        if (GetCapture() == arrow)
+        if (GetCapture() == field.window)
             ReleaseCapture();
     }
 }
 
-void paintArrows(const IntegerSpinField::Peer &field, HWND arrows)
+// The arrows' messages to the edit box, before its own; false for what is the edit box's.
+bool arrowMessage(IntegerSpinField::Peer &field, UINT message, WPARAM wParam, LPARAM lParam,
+                  LRESULT &result)
 {
-    const Win32::PaintContext paint(arrows);
-    for (const int direction : { +1, -1 }) {
-        RECT place = field.arrowPlace(direction);
-        UINT state = direction > 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
-        if (field.repeat.isPushed(direction))
-            state |= DFCS_PUSHED;
-        DrawFrameControl(paint.get(), &place, DFC_SCROLL, state);
-    }
-}
-
-// The arrows' window; what they do is the repeat machine's (widgets/ArrowRepeat.h).
-LRESULT arrowMessage(IntegerSpinField::Peer &field, HWND arrow, UINT message, WPARAM wParam,
-                     LPARAM lParam)
-{
+    HWND edit = field.window;
     switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_NCCALCSIZE: {
+        result = DefSubclassProc(edit, message, wParam, lParam);
+        // With wParam TRUE the first rectangle is the new client area; either way it comes
+        // first.
+        takeArrowStrip(field, *reinterpret_cast<RECT *>(lParam));
+        return true;
+    }
+    case WM_NCPAINT: {
+        result = DefSubclassProc(edit, message, wParam, lParam);
+        const Win32::WindowContext context(edit, Win32::WindowContext::Area::Whole);
+        paintArrows(field, context.get());
+        return true;
+    }
+    case WM_NCHITTEST:
+        if (arrowAt(field, clientPointOf(edit, lParam)) == 0)
+            return false;
+        result = arrowHit;
+        return true;
+    case WM_SETCURSOR:
+        // Over the arrows, and over the frame as everywhere: the arrow, not the class's I-beam.
+        if (reinterpret_cast<HWND>(wParam) != edit || LOWORD(lParam) != arrowHit)
+            return false;
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        result = TRUE;
+        return true;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        result = 0;
+        return arrowPressed(field, wParam, lParam);
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        return arrowMouse(field, arrow, message, lParam);
+        result = 0;
+        return arrowMouse(field, message, lParam);
     case WM_TIMER:
         if (wParam != IntegerSpinField::Peer::RepeatTimer)
-            break;
+            return false;
         if (field.repeat.heldDirection() != 0)
             field.repeat.timerFired();
         else
-            KillTimer(arrow, wParam);
-        return 0;
-    case WM_GETOBJECT: {
-        // The window is the field's spin button, each arrow a push button inside it.
-        const Win32::Accessible::Element elements[] = {
-            { IntegerSpinField::UpArrowName, Win32::Accessible::Role::PushButton,
-              field.arrowPlace(+1) },
-            { IntegerSpinField::DownArrowName, Win32::Accessible::Role::PushButton,
-              field.arrowPlace(-1) },
-        };
-        if (const auto object = Win32::accessibleObject(
-                arrow, wParam, lParam,
-                { field.accessibleName, Win32::Accessible::Role::SpinButton, elements }))
-            return *object;
-        break;
-    }
+            KillTimer(edit, wParam);
+        result = 0;
+        return true;
     case WM_CAPTURECHANGED:
     case WM_ENABLE:
     case WM_SHOWWINDOW:
-        arrowLost(field, arrow, message, wParam, lParam);
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        paintArrows(field, arrow);
-        return 0;
+        // The edit box sees these too.
+        arrowLost(field, message, wParam, lParam);
+        return false;
     default:
-        break;
+        return false;
     }
-    return DefWindowProcW(arrow, message, wParam, lParam);
-}
-
-LRESULT CALLBACK arrowProcedure(HWND arrow, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        SetWindowLongPtrW(arrow, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto *field
-        = reinterpret_cast<IntegerSpinField::Peer *>(GetWindowLongPtrW(arrow, GWLP_USERDATA));
-    if (field == nullptr || message == WM_NCDESTROY)
-        return DefWindowProcW(arrow, message, wParam, lParam);
-    return Win32::guarded([&] { return arrowMessage(*field, arrow, message, wParam, lParam); });
 }
 
 // The edit box's keys and characters before its own.
@@ -188,6 +206,8 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
                      LPARAM lParam)
 {
     auto &field = static_cast<IntegerSpinField::Peer &>(control);
+    if (LRESULT result = 0; arrowMessage(field, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -235,17 +255,20 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
         field.droppingLowSurrogate = false;
         field.focusSelection.focusLost();
         break;
-    case WM_GETOBJECT:
-        // The edit box's own role (editable text) and value (its text), and the field's name.
-        if (const auto object
-            = Win32::accessibleObject(window, wParam, lParam, { field.accessibleName }))
+    case WM_GETOBJECT: {
+        // The edit box's own role (editable text) and value (its text), the field's name, and
+        // the arrows as push buttons inside it.
+        const Win32::Accessible::Element arrows[] = {
+            { IntegerSpinField::UpArrowName, Win32::Accessible::Role::PushButton,
+              field.arrowPlace(+1) },
+            { IntegerSpinField::DownArrowName, Win32::Accessible::Role::PushButton,
+              field.arrowPlace(-1) },
+        };
+        if (const auto object = Win32::accessibleObject(
+                window, wParam, lParam,
+                { field.accessibleName, Win32::Accessible::Role::System, arrows }))
             return *object;
         break;
-    case WM_SIZE:
-    case WM_MOVE: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        field.layoutArrows();
-        return result;
     }
     default:
         break;
@@ -258,23 +281,6 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
 IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont)
     : Win32::ControlWindow(owner.peer(), bounds, textFont)
 {
-    Win32::registerWindowClass(arrowClass, arrowProcedure, Win32::Cursor::Arrow);
-    // The arrows lie over the edit box's right edge as its sibling, above it, and it leaves
-    // them out of its drawing. (As its child they would be painted over when the edit box
-    // redraws itself on a change of focus.) Made before it, they are above it, at their place
-    // inside the edit box's frame.
-    const Bounds pixels = placement(form.dpi);
-    RECT client { pixels.left - form.scroll.x, pixels.top - form.scroll.y,
-                  pixels.left - form.scroll.x + pixels.width,
-                  pixels.top - form.scroll.y + pixels.height };
-    RECT frame {};
-    AdjustWindowRectEx(&frame, editStyle, FALSE, editExtendedStyle);
-    client = { client.left - frame.left, client.top - frame.top, client.right - frame.right,
-               client.bottom - frame.bottom };
-    const RECT place = arrowsPlace(client, form.dpi);
-    arrows = CreateWindowExW(0, arrowClass, L"", WS_CHILD | WS_VISIBLE, place.left, place.top,
-                             place.right - place.left, place.bottom - place.top, form.window,
-                             nullptr, GetModuleHandleW(nullptr), this);
     HWND edit = create(editExtendedStyle, L"EDIT", L"", editStyle);
     if (edit == nullptr)
         std::abort();
@@ -282,23 +288,10 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
     SendMessageW(edit, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     window = edit;
     Win32::subclass(*this, fieldHandler);
+    // The layout takes the arrows' strip off the client area, which the edit box was made
+    // with before it was subclassed.
     attach(edit);
     setValue(0);
-}
-
-IntegerSpinField::Peer::~Peer()
-{
-    // The arrows go before the edit box; their procedure must not find this peer afterwards.
-    if (arrows != nullptr) {
-        SetWindowLongPtrW(arrows, GWLP_USERDATA, 0);
-        DestroyWindow(arrows);
-    }
-}
-
-void IntegerSpinField::Peer::windowDestroyed()
-{
-    Win32::ControlWindow::windowDestroyed();
-    arrows = nullptr;
 }
 
 void IntegerSpinField::Peer::layout(int dpi)
@@ -309,33 +302,36 @@ void IntegerSpinField::Peer::layout(int dpi)
 
 void IntegerSpinField::Peer::layoutArrows()
 {
-    if (window == nullptr || arrows == nullptr)
+    if (window == nullptr)
         return;
-    const int width = Win32::scaled(ArrowWidth, form.dpi);
-    // Setting the font resets the margins: the text keeps clear of the arrows, and starts
-    // as close to the frame as a line edit's does.
+    // Setting the font resets the margins: the text starts as close to the frame as a line
+    // edit's does, and ends where the client area ends, at the arrows.
     SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELPARAM(Win32::scaled(2, form.dpi), width));
-    // The edit box's client area, inside its frame, in the form's client coordinates.
-    RECT client {};
-    GetClientRect(window, &client);
-    MapWindowPoints(window, form.window, reinterpret_cast<POINT *>(&client), 2);
-    placeArrows(arrows, form.window, arrowsPlace(client, form.dpi));
-}
-
-HWND IntegerSpinField::Peer::arrowWindow(int /*direction*/) const
-{
-    return arrows;
+                 MAKELPARAM(Win32::scaled(2, form.dpi), 0));
+    // A new size has taken the strip at the form's density already; the first layout, or one
+    // at a new density that leaves the size, takes it here.
+    if (stripWanted != Win32::scaled(ArrowWidth, form.dpi))
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT IntegerSpinField::Peer::arrowPlace(int direction) const
 {
     RECT client {};
-    GetClientRect(arrows, &client);
+    GetClientRect(window, &client);
     const LONG upHeight = (client.bottom + 1) / 2;
+    const LONG left = client.right;
+    const LONG right = client.right + stripWidth;
     if (direction > 0)
-        return { 0, 0, client.right, upHeight };
-    return { 0, upHeight, client.right, client.bottom };
+        return { left, 0, right, upHeight };
+    return { left, upHeight, right, client.bottom };
+}
+
+RECT IntegerSpinField::Peer::arrowOnScreen(int direction) const
+{
+    RECT place = arrowPlace(direction);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&place), 2);
+    return place;
 }
 
 std::u16string IntegerSpinField::Peer::readText() const
@@ -380,22 +376,23 @@ void IntegerSpinField::Peer::stepField(int direction)
     step(direction);
 }
 
-// The timer ticks at the held arrow, whose window has the mouse capture.
+// The timer ticks at the edit box, which has the mouse capture while an arrow is held.
 void IntegerSpinField::Peer::startRepeatTimer(int intervalMs)
 {
-    SetTimer(arrowWindow(repeat.heldDirection()), RepeatTimer, static_cast<UINT>(intervalMs),
-             nullptr);
+    SetTimer(window, RepeatTimer, static_cast<UINT>(intervalMs), nullptr);
 }
 
 void IntegerSpinField::Peer::stopRepeatTimer()
 {
-    KillTimer(arrows, RepeatTimer);
+    KillTimer(window, RepeatTimer);
 }
 
-void IntegerSpinField::Peer::showArrowPushed(int direction, bool /*pushed*/)
+// Drawn at once, and only the arrows: invalidated, the frame would wait for the edit box's next
+// WM_PAINT and be drawn whole.
+void IntegerSpinField::Peer::showArrowPushed(int /*direction*/, bool /*pushed*/)
 {
-    const RECT place = arrowPlace(direction);
-    InvalidateRect(arrows, &place, FALSE);
+    const Win32::WindowContext context(window, Win32::WindowContext::Area::Whole);
+    paintArrows(*this, context.get());
 }
 
 IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,

@@ -75,7 +75,8 @@ public:
 using Win32Input::centreOf;
 using Win32Input::windowRect;
 
-// One of a field's arrows: the window it shares with the other, and its own half of it.
+// One of a field's arrows: the window that takes its input, the field's edit box, which it
+// shares with the other arrow and the text, and its own place.
 struct Arrow
 {
     HWND window;
@@ -85,9 +86,18 @@ struct Arrow
 
 Arrow arrowOf(const IntegerSpinField::Peer &field, int direction)
 {
-    Arrow arrow { field.arrowWindow(direction), field.arrowPlace(direction) };
-    MapWindowPoints(arrow.window, nullptr, reinterpret_cast<POINT *>(&arrow.place), 2);
-    return arrow;
+    return { field.window, field.arrowOnScreen(direction) };
+}
+
+// A field's box inside its frame, on the screen: its client area and the arrows beside it.
+RECT insideFrame(HWND field)
+{
+    RECT frame {};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(field, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(field, GWL_EXSTYLE)));
+    const RECT outer = windowRect(field);
+    return { outer.left - frame.left, outer.top - frame.top, outer.right - frame.right,
+             outer.bottom - frame.bottom };
 }
 
 POINT centreOf(const Arrow &arrow)
@@ -148,6 +158,42 @@ Picture paint(HWND window, UINT message, LPARAM lParam)
             picture.pixels.push_back(GetPixel(memory.get(), x, y));
     }
     return picture;
+}
+
+// The pixels of a bitmap the size of place, filled by draw in its context.
+Picture pictureOf(const RECT &place, const std::function<void(HDC context)> &draw)
+{
+    Picture picture { place.right - place.left, place.bottom - place.top, {} };
+    const Win32::WindowContext screen(nullptr);
+    const Win32::MemoryContext memory(screen.get());
+    const Win32::GdiObject<HBITMAP> bitmap(
+        CreateCompatibleBitmap(screen.get(), picture.width, picture.height));
+    const Win32::Selection selected(memory.get(), bitmap.get());
+    draw(memory.get());
+    for (LONG y = 0; y < picture.height; ++y) {
+        for (LONG x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(GetPixel(memory.get(), x, y));
+    }
+    return picture;
+}
+
+// What the screen shows at place.
+Picture onScreen(const RECT &place)
+{
+    return pictureOf(place, [&](HDC context) {
+        const Win32::WindowContext screen(nullptr);
+        BitBlt(context, 0, 0, place.right - place.left, place.bottom - place.top, screen.get(),
+               place.left, place.top, SRCCOPY);
+    });
+}
+
+// A scroll arrow in the state as the system draws it, the size of place.
+Picture drawnArrow(const RECT &place, UINT state)
+{
+    return pictureOf(place, [&](HDC context) {
+        RECT whole { 0, 0, place.right - place.left, place.bottom - place.top };
+        DrawFrameControl(context, &whole, DFC_SCROLL, state);
+    });
 }
 
 // How wide text is in the window's font.
@@ -266,9 +312,7 @@ TEST_F(Win32Widgets, FieldReadsItsTextByTheRulesAndWritesDecimal)
 
 TEST_F(Win32Widgets, ArrowButtonsLieInsideTheFieldsRightEdgeUpAboveDown)
 {
-    RECT field {};
-    GetClientRect(zahlA(), &field);
-    MapWindowPoints(zahlA(), nullptr, reinterpret_cast<POINT *>(&field), 2);
+    const RECT field = insideFrame(zahlA());
     const RECT up = windowRect(upArrow());
     const RECT down = windowRect(downArrow());
     EXPECT_EQ(up.right, field.right);
@@ -277,9 +321,40 @@ TEST_F(Win32Widgets, ArrowButtonsLieInsideTheFieldsRightEdgeUpAboveDown)
     EXPECT_EQ(up.bottom, down.top);
     EXPECT_EQ(down.bottom, field.bottom);
     EXPECT_GT(up.left, field.left);
-    // The pointer over them finds the arrows, not the edit box beneath.
-    EXPECT_EQ(WindowFromPoint(centreOf(upArrow())), upArrow().window);
-    EXPECT_EQ(WindowFromPoint(centreOf(downArrow())), downArrow().window);
+    // The text keeps clear of them: the client area ends where they begin.
+    RECT client {};
+    GetClientRect(zahlA(), &client);
+    const POINT text = screenPoint(zahlA(), { 4, client.bottom / 2 });
+    MapWindowPoints(zahlA(), nullptr, reinterpret_cast<POINT *>(&client), 2);
+    EXPECT_EQ(client.right, up.left);
+    EXPECT_EQ(client.top, up.top);
+    EXPECT_EQ(client.bottom, down.bottom);
+    // The pointer over them finds the field, outside its client area, where the edit box would
+    // start a selection.
+    for (const Arrow &arrow : { upArrow(), downArrow() }) {
+        const POINT centre = centreOf(arrow);
+        EXPECT_EQ(WindowFromPoint(centre), arrow.window);
+        EXPECT_NE(SendMessageW(arrow.window, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)),
+                  HTCLIENT);
+    }
+    EXPECT_EQ(SendMessageW(zahlA(), WM_NCHITTEST, 0, MAKELPARAM(text.x, text.y)), HTCLIENT);
+}
+
+TEST_F(Win32Widgets, PointerShowsTheArrowOverTheArrowsAndTheIBeamOverTheText)
+{
+    RECT client {};
+    GetClientRect(zahlA(), &client);
+    const HCURSOR iBeam = LoadCursorW(nullptr, IDC_IBEAM);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    ASSERT_NE(iBeam, arrow);
+    for (int round = 0; round < 2; ++round) {
+        mouseMove(screenPoint(zahlA(), { 4, client.bottom / 2 }));
+        EXPECT_EQ(GetCursor(), iBeam) << "over the text";
+        mouseMove(centreOf(upArrow()));
+        EXPECT_EQ(GetCursor(), arrow) << "over the up arrow";
+        mouseMove(centreOf(downArrow()));
+        EXPECT_EQ(GetCursor(), arrow) << "over the down arrow";
+    }
 }
 
 TEST_F(Win32Widgets, ArrowPressFocusesTheFieldAndTheReleaseOverItSteps)
@@ -310,6 +385,49 @@ TEST_F(Win32Widgets, ArrowPressFocusesTheFieldAndTheReleaseOverItSteps)
     EXPECT_EQ(textOf(zahlA()), L"5") << "released over the other arrow: no step";
 }
 
+TEST_F(Win32Widgets, ArrowsAreDrawnInTheFrameTheHeldOnePushedWhileThePointerIsOverIt)
+{
+    handlePendingMessages();
+    const RECT up = upArrow().place;
+    const RECT down = downArrow().place;
+    const auto expectArrows = [&](bool upPushed, const char *when) {
+        const Picture upLook = drawnArrow(up, DFCS_SCROLLUP | (upPushed ? DFCS_PUSHED : 0));
+        const Picture downLook = drawnArrow(down, DFCS_SCROLLDOWN);
+        // Wine copies what a window draws to the screen a moment later: a timer of the form's
+        // wakes the wait until it has.
+        const UINT_PTR tick = SetTimer(window(), 78, 10, nullptr);
+        handleMessagesUntil([&] {
+            return onScreen(up).pixels == upLook.pixels && onScreen(down).pixels == downLook.pixels;
+        });
+        KillTimer(window(), tick);
+        EXPECT_TRUE(onScreen(up).pixels == upLook.pixels) << "the up arrow " << when;
+        EXPECT_TRUE(onScreen(down).pixels == downLook.pixels) << "the down arrow " << when;
+    };
+    ASSERT_FALSE(drawnArrow(up, DFCS_SCROLLUP).pixels
+                 == drawnArrow(up, DFCS_SCROLLUP | DFCS_PUSHED).pixels)
+        << "a pushed arrow must look different to tell it";
+    expectArrows(false, "at start");
+
+    mouseDown(centreOf(upArrow()));
+    expectArrows(true, "held");
+    mouseMove(centreOf(button1()));
+    expectArrows(false, "held with the pointer off it");
+    mouseMove(centreOf(upArrow()));
+    expectArrows(true, "held with the pointer back");
+    mouseUp(centreOf(upArrow()));
+    expectArrows(false, "released");
+
+    // Painted over, the arrows come back with the frame.
+    {
+        const Win32::WindowContext screen(nullptr);
+        FillRect(screen.get(), &up, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        FillRect(screen.get(), &down, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    ASSERT_FALSE(onScreen(up).pixels == drawnArrow(up, DFCS_SCROLLUP).pixels);
+    RedrawWindow(zahlA(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    expectArrows(false, "with the frame drawn again");
+}
+
 TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
 {
     enter(zahlA(), L"0");
@@ -318,7 +436,7 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
     // The repeat timer's messages, as the thread takes them from its queue.
     int ticks = 0;
     const auto watch = [&](const MSG &message) {
-        if (message.hwnd == upArrow().window && message.message == WM_LBUTTONDOWN)
+        if (message.hwnd == upArrow().window && message.message == WM_NCLBUTTONDOWN)
             pressTime = message.time;
         if (message.hwnd == upArrow().window && message.message == WM_TIMER
             && message.wParam == IntegerSpinField::Peer::RepeatTimer) {
@@ -444,7 +562,7 @@ TEST_F(Win32Widgets, HeldArrowStepsAtTheRepeatTimesOfTheMessageClock)
     const auto watch = [&](const MSG &message) {
         clock.watch(message, steps());
         // Each reference that must come first is started just before the arrow's timer is.
-        if (message.hwnd == upArrow().window && message.message == WM_LBUTTONDOWN && !pressed) {
+        if (message.hwnd == upArrow().window && message.message == WM_NCLBUTTONDOWN && !pressed) {
             pressed = true;
             clock.start(BeforeFirst, IntegerSpinField::RepeatDelayMs - 10);
         }
@@ -475,7 +593,8 @@ TEST_F(Win32Widgets, HeldArrowStepsAtTheRepeatTimesOfTheMessageClock)
 struct HoldEndRow
 {
     const char *name;
-    std::function<void(HWND arrow)> end;
+    // Ends the hold through the window that takes the arrow's input, the field's.
+    std::function<void(HWND field)> end;
 };
 
 class HoldEnd : public Win32Widgets, public testing::WithParamInterface<HoldEndRow>
@@ -483,8 +602,8 @@ class HoldEnd : public Win32Widgets, public testing::WithParamInterface<HoldEndR
 
 const HoldEndRow holdEndRows[] = {
     { "the mouse capture lost", [](HWND) { ReleaseCapture(); } },
-    { "the arrow disabled", [](HWND arrow) { EnableWindow(arrow, FALSE); } },
-    { "the arrow hidden", [](HWND arrow) { ShowWindow(arrow, SW_HIDE); } },
+    { "the field disabled", [](HWND field) { EnableWindow(field, FALSE); } },
+    { "the field hidden", [](HWND field) { ShowWindow(field, SW_HIDE); } },
 };
 
 TEST_P(HoldEnd, TheHoldEndsWithoutAStep)
@@ -498,6 +617,10 @@ TEST_P(HoldEnd, TheHoldEndsWithoutAStep)
     EXPECT_EQ(field.repeat.heldDirection(), 0);
     EXPECT_EQ(field.repeat.timerIntervalMs(), 0) << "the repeat timer stops";
     EXPECT_EQ(GetCapture(), nullptr);
+    // Disabled, the field has given up the keyboard focus, which the input below needs to come
+    // through.
+    if (GetFocus() == nullptr)
+        SetFocus(zahlB());
 
     RepeatClock clock(window());
     clock.start(1, IntegerSpinField::RepeatDelayMs + 2 * IntegerSpinField::RepeatIntervalMs);
@@ -925,12 +1048,7 @@ TEST_P(AutoScroll, ScrollBarsAppearWhenTheClientAreaIsSmallerThanTheControls)
     EXPECT_EQ(scrolledEnd.x, row.horizontal ? client.right : extent.x)
         << "scrolled to the right, the widest control ends there";
     // The arrows go with their field.
-    EXPECT_EQ(windowRect(arrowOf(form->Zahl_b->peer(), +1)).right, [&] {
-        RECT inner {};
-        GetClientRect(zahlB(), &inner);
-        MapWindowPoints(zahlB(), nullptr, reinterpret_cast<POINT *>(&inner), 2);
-        return inner.right;
-    }());
+    EXPECT_EQ(windowRect(arrowOf(form->Zahl_b->peer(), +1)).right, insideFrame(zahlB()).right);
 
     // Back at the designed size, all fits again and nothing is scrolled.
     SetWindowPos(window(), nullptr, 0, 0, 471, 372, SWP_NOMOVE | SWP_NOZORDER);
@@ -1312,7 +1430,7 @@ TEST_F(Win32Widgets, DestroyingAFormTakesItsControlsWindowsWithIt)
     handlePendingMessages();
     std::vector<HWND> children;
     EnumChildWindows(another->peer().window, collectChild, reinterpret_cast<LPARAM>(&children));
-    ASSERT_EQ(children.size(), 10U) << "labels, fields, their arrows and buttons";
+    ASSERT_EQ(children.size(), 7U) << "labels, fields and buttons: the arrows have no window";
     destroyedForm = another->peer().window;
     childrenHiddenOneByOne = 0;
     const HHOOK hook
