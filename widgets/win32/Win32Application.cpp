@@ -11,8 +11,9 @@
 // caption; the form's caption is "Form1", the button's label the application title. So the
 // application has a window of its own, captioned with the title, visible but of no size, and
 // it owns the forms, which therefore get no button: the one button is the application
-// window's. It appears once the main form is drawn and goes before the form does. Activating that button hands the activation on to the form, and minimising the
-// form minimises the application window, which hides the windows it owns.
+// window's. It appears once the main form is drawn and goes before the form does. Activating
+// that button hands the activation on to the form, and minimising the form minimises the
+// application window, which hides the windows it owns.
 
 namespace {
 

@@ -43,9 +43,9 @@ LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPA
 // shows the system's. Shared: loaded once for every class that shows it, never destroyed.
 HICON programIcon(int metricX, int metricY)
 {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
-                                         IMAGE_ICON, GetSystemMetrics(metricX),
-                                         GetSystemMetrics(metricY), LR_DEFAULTCOLOR | LR_SHARED));
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         GetSystemMetrics(metricX), GetSystemMetrics(metricY),
+                                         LR_DEFAULTCOLOR | LR_SHARED));
 }
 
 } // namespace

@@ -68,9 +68,8 @@ void Form::Peer::ensureWindow()
     }
     // Owned by the application window, which carries the taskbar button. No scroll bars until
     // the controls need them.
-    CreateWindowExW(0, formClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left,
-                    top, width, height, applicationWindow(), nullptr, GetModuleHandleW(nullptr),
-                    this);
+    CreateWindowExW(0, formClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top,
+                    width, height, applicationWindow(), nullptr, GetModuleHandleW(nullptr), this);
     if (window == nullptr)
         std::abort();
     dpi = Win32::dpiOf(window);

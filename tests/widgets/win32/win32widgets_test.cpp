@@ -1331,8 +1331,8 @@ bool applicationWindowActivated = false;
 LRESULT CALLBACK watchActivation(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto *sent = reinterpret_cast<const CWPSTRUCT *>(lParam);
-    if (code == HC_ACTION && sent->hwnd == watchedApplicationWindow
-        && sent->message == WM_ACTIVATE && LOWORD(sent->wParam) != WA_INACTIVE)
+    if (code == HC_ACTION && sent->hwnd == watchedApplicationWindow && sent->message == WM_ACTIVATE
+        && LOWORD(sent->wParam) != WA_INACTIVE)
         applicationWindowActivated = true;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -1351,8 +1351,8 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
         taskbarWindowShown = IsWindowVisible(application.peer().window) != FALSE;
         watchedApplicationWindow = application.peer().window;
         applicationWindowActivated = false;
-        activationHook = SetWindowsHookExW(WH_CALLWNDPROC, watchActivation, nullptr,
-                                           GetCurrentThreadId());
+        activationHook
+            = SetWindowsHookExW(WH_CALLWNDPROC, watchActivation, nullptr, GetCurrentThreadId());
         GetParam().close(*form, application.peer().window);
     };
     ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
