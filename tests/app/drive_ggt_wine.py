@@ -315,13 +315,15 @@ def check_error_box(_box):
 
 
 def check_taskbar(program, window):
-    """One taskbar button, the application window's, labelled with the title."""
+    """One taskbar button, the application window's, labelled with the title and showing the
+    program's icon."""
     state = lambda xid: ui.run("xprop", "-id", xid, "-notype", "_NET_WM_STATE")
     if "_NET_WM_STATE_SKIP_TASKBAR" not in state(window):
         raise ui.Failure(f"Form1 has a taskbar button of its own: {state(window).strip()}")
     labelled = [xid for xid in program.application
                 if "_NET_WM_STATE_SKIP_TASKBAR" not in state(xid)]
     ui.expect("windows with a taskbar button labelled ggt", len(labelled), 1)
+    ui.check_icon(labelled[0])
 
 
 def calculate_and_close():

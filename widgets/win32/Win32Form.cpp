@@ -50,7 +50,7 @@ Form::Peer::Peer(Form &form) : owner(form)
 
 void Form::Peer::ensureWindow()
 {
-    if (window != nullptr || windowDestroyed)
+    if (window != nullptr || windowGone)
         return;
     // Made where and as large as the form is by then: placed afterwards, a hidden window is
     // moved and sized once more, on the screen's side too. The size is in the system's pixel
@@ -86,7 +86,7 @@ Form::Peer::~Peer()
 
 void Form::Peer::destroyWindow()
 {
-    windowDestroyed = true;
+    windowGone = true;
     if (window == nullptr)
         return;
     DestroyWindow(window);

@@ -24,7 +24,8 @@ struct Form::Peer
     Form &owner;
     // Made by ensureWindow(), on first need.
     HWND window = nullptr;
-    bool windowDestroyed = false;
+    // Set once the window is destroyed: it is not made again.
+    bool windowGone = false;
     std::wstring caption;
     int dpi = 96;
     int backgroundColour = COLOR_WINDOW;

@@ -1324,18 +1324,36 @@ const CloseRow closeRows[] = {
       [](TestForm &, HWND application) { PostMessageW(application, WM_CLOSE, 0, 0); } },
 };
 
-// Set when the application window is activated while a hook is watching.
-HWND watchedApplicationWindow = nullptr;
-bool applicationWindowActivated = false;
-
-LRESULT CALLBACK watchActivation(int code, WPARAM wParam, LPARAM lParam)
+// Hands every message sent to a window of this thread to a function, while it lives.
+class SentMessageWatch
 {
-    const auto *sent = reinterpret_cast<const CWPSTRUCT *>(lParam);
-    if (code == HC_ACTION && sent->hwnd == watchedApplicationWindow && sent->message == WM_ACTIVATE
-        && LOWORD(sent->wParam) != WA_INACTIVE)
-        applicationWindowActivated = true;
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
+public:
+    explicit SentMessageWatch(std::function<void(const CWPSTRUCT &)> seen)
+        : m_seen(std::move(seen)),
+          m_previous(std::exchange(current, this)),
+          m_hook(SetWindowsHookExW(WH_CALLWNDPROC, procedure, nullptr, GetCurrentThreadId()))
+    { }
+    SentMessageWatch(const SentMessageWatch &) = delete;
+    SentMessageWatch &operator=(const SentMessageWatch &) = delete;
+    ~SentMessageWatch()
+    {
+        UnhookWindowsHookEx(m_hook);
+        current = m_previous;
+    }
+
+private:
+    static LRESULT CALLBACK procedure(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HC_ACTION && current != nullptr)
+            current->m_seen(*reinterpret_cast<const CWPSTRUCT *>(lParam));
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline SentMessageWatch *current = nullptr;
+    std::function<void(const CWPSTRUCT &)> m_seen;
+    SentMessageWatch *m_previous;
+    HHOOK m_hook;
+};
 
 TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
 {
@@ -1344,30 +1362,39 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
     HWND focus = nullptr;
     std::pair<DWORD, DWORD> selection;
     bool taskbarWindowShown = false;
-    HHOOK activationHook = nullptr;
+    const HWND applicationWindow = application.peer().window;
+    // The taskbar button comes once the form is drawn, and is not activated on the way out.
+    bool shownBeforeTheFormWasDrawn = false;
+    bool closing = false;
+    bool applicationWindowActivated = false;
+    const SentMessageWatch watch([&](const CWPSTRUCT &sent) {
+        if (sent.hwnd != applicationWindow)
+            return;
+        if (sent.message == WM_SHOWWINDOW && sent.wParam != FALSE
+            && (IsWindowVisible(window()) == FALSE || GetUpdateRect(window(), nullptr, FALSE)))
+            shownBeforeTheFormWasDrawn = true;
+        if (sent.message == WM_ACTIVATE && LOWORD(sent.wParam) != WA_INACTIVE && closing)
+            applicationWindowActivated = true;
+    });
     duringRun = [&] {
         focus = GetFocus();
         selection = selectionOf(zahlA());
-        taskbarWindowShown = IsWindowVisible(application.peer().window) != FALSE;
-        watchedApplicationWindow = application.peer().window;
-        applicationWindowActivated = false;
-        activationHook
-            = SetWindowsHookExW(WH_CALLWNDPROC, watchActivation, nullptr, GetCurrentThreadId());
-        GetParam().close(*form, application.peer().window);
+        taskbarWindowShown = IsWindowVisible(applicationWindow) != FALSE;
+        closing = true;
+        GetParam().close(*form, applicationWindow);
     };
     ASSERT_NE(SetTimer(nullptr, 0, 10, runScript), 0U);
     runEndedByTheTest = false;
     const UINT_PTR patience = SetTimer(nullptr, 0, patienceMs, endRun);
     EXPECT_EQ(application.run(), 0);
     KillTimer(nullptr, patience);
-    if (activationHook != nullptr)
-        UnhookWindowsHookEx(activationHook);
     EXPECT_FALSE(runEndedByTheTest) << "closing the form did not end the run";
     EXPECT_EQ(focus, zahlA()) << "the focus starts in the first field";
     EXPECT_EQ(selection, std::make_pair(DWORD { 0 }, DWORD { 1 })) << "with its 0 selected";
     EXPECT_TRUE(taskbarWindowShown);
+    EXPECT_FALSE(shownBeforeTheFormWasDrawn);
     EXPECT_FALSE(IsWindowVisible(window()));
-    EXPECT_FALSE(IsWindowVisible(application.peer().window)) << "the taskbar button stayed";
+    EXPECT_FALSE(IsWindowVisible(applicationWindow)) << "the taskbar button stayed";
     EXPECT_FALSE(applicationWindowActivated) << "activated on the way out";
 }
 
@@ -1401,20 +1428,6 @@ TEST_F(Win32Widgets, ClosingAnotherFormKeepsRunning)
     EXPECT_FALSE(IsWindowVisible(window()));
 }
 
-// Set while a form's window is destroyed: how many of its children were hidden one by one.
-HWND destroyedForm = nullptr;
-int childrenHiddenOneByOne = 0;
-
-LRESULT CALLBACK countChildrenHidden(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto *sent = reinterpret_cast<const CWPSTRUCT *>(lParam);
-    if (code == HC_ACTION && sent->message == WM_WINDOWPOSCHANGING
-        && GetParent(sent->hwnd) == destroyedForm
-        && (reinterpret_cast<const WINDOWPOS *>(sent->lParam)->flags & SWP_HIDEWINDOW) != 0)
-        ++childrenHiddenOneByOne;
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 BOOL CALLBACK collectChild(HWND child, LPARAM children)
 {
     reinterpret_cast<std::vector<HWND> *>(children)->push_back(child);
@@ -1431,15 +1444,53 @@ TEST_F(Win32Widgets, DestroyingAFormTakesItsControlsWindowsWithIt)
     std::vector<HWND> children;
     EnumChildWindows(another->peer().window, collectChild, reinterpret_cast<LPARAM>(&children));
     ASSERT_EQ(children.size(), 7U) << "labels, fields and buttons: the arrows have no window";
-    destroyedForm = another->peer().window;
-    childrenHiddenOneByOne = 0;
-    const HHOOK hook
-        = SetWindowsHookExW(WH_CALLWNDPROC, countChildrenHidden, nullptr, GetCurrentThreadId());
-    another.reset();
-    UnhookWindowsHookEx(hook);
+    const HWND destroyed = another->peer().window;
+    int childrenHiddenOneByOne = 0;
+    {
+        const SentMessageWatch watch([&](const CWPSTRUCT &sent) {
+            if (sent.message == WM_WINDOWPOSCHANGING && GetParent(sent.hwnd) == destroyed
+                && (reinterpret_cast<const WINDOWPOS *>(sent.lParam)->flags & SWP_HIDEWINDOW) != 0)
+                ++childrenHiddenOneByOne;
+        });
+        another.reset();
+    }
     for (const HWND child : children)
         EXPECT_FALSE(IsWindow(child));
     EXPECT_EQ(childrenHiddenOneByOne, 0);
+}
+
+// The form's window is made at its place and size, without scroll bars it does not need, and
+// shown as it is: moved, sized or reframed on the way, it would be configured anew each time.
+TEST_F(Win32Widgets, FormWindowIsMadeAtItsPlaceAndShownWithoutChangingItsFrame)
+{
+    std::unique_ptr<TForm1> another;
+    HWND made = nullptr;
+    int changes = 0;
+    {
+        const SentMessageWatch watch([&](const CWPSTRUCT &sent) {
+            if (sent.message == WM_CREATE && GetParent(sent.hwnd) == nullptr && made == nullptr)
+                made = sent.hwnd;
+            if (sent.hwnd != made || sent.message != WM_WINDOWPOSCHANGING)
+                return;
+            const UINT flags = reinterpret_cast<const WINDOWPOS *>(sent.lParam)->flags;
+            if ((flags & SWP_NOMOVE) == 0 || (flags & SWP_NOSIZE) == 0
+                || (flags & SWP_FRAMECHANGED) != 0)
+                ++changes;
+        });
+        another = std::make_unique<TForm1>();
+        ShowWindow(another->peer().window, SW_SHOWNOACTIVATE);
+        handlePendingMessages();
+    }
+    ASSERT_EQ(made, another->peer().window);
+    EXPECT_EQ(changes, 0);
+    RECT bounds {};
+    GetWindowRect(made, &bounds);
+    const int dpi = Win32::dpiOf(made);
+    EXPECT_EQ(bounds.left, 192);
+    EXPECT_EQ(bounds.top, 116);
+    EXPECT_EQ(bounds.right - bounds.left, Win32::scaled(471, dpi));
+    EXPECT_EQ(bounds.bottom - bounds.top, Win32::scaled(372, dpi));
+    EXPECT_EQ(GetWindowLongW(made, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
 }
 
 } // namespace
