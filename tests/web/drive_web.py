@@ -196,6 +196,10 @@ def case_overflow(page):
                 .find((el) => el.children.length === 0 && el.textContent.includes(text)))""",
                                     OVERFLOW_TEXT))
             expect("focus after a click on the error box's text", page.focused(), "OK")
+            # OK is the box's one control: Tab and Shift+Tab leave the focus on it.
+            for name, key in (("Tab", browsers.TAB), ("Shift+Tab", (browsers.SHIFT, browsers.TAB))):
+                page.keys(key)
+                expect(f"focus after {name} in the error box", page.focused(), "OK")
             page.click_button("OK")
         elif close_with == "Enter":
             # The box has the focus: Enter presses its OK.
@@ -385,6 +389,67 @@ def case_focus_select(page):
         raise Failure(f"Zahl b selected {start}..{end} after a press in its text")
 
 
+def case_presses_beside_controls(page):
+    """A press on a label, on the window's client area or caption bar, or with a button other
+    than the left on an arrow, leaves the focus and the caret where they were."""
+    page.replace("Zahl a", "12")
+    places = page.call("""() => {
+        const label = [...document.querySelectorAll("body *")]
+            .find((el) => el.children.length === 0 && el.textContent === "und");
+        const bar = caption("Form1");
+        const box = bar.getBoundingClientRect();
+        const field = spinbutton("Zahl a").getBoundingClientRect();
+        return {label: middle(label), caption: [Math.round(box.left + 40), middle(bar)[1]],
+                client: [Math.round(field.left + field.width / 2), Math.round(field.bottom + 10)]};
+    }""")
+    typed = "12"
+    for place, point in places.items():
+        page.click_at(point)
+        expect(f"focus after a press on the {place}", page.focused(), "Zahl a")
+        page.type("3")
+        typed += "3"
+        expect(f"Zahl a after a press on the {place} and typing", page.text("Zahl a"), typed)
+    up = page.field_points("Zahl b")["up"]
+    for name, button in (("middle", 1), ("right", 2)):
+        page.browser.actions(pointer(move(up), {"type": "pointerDown", "button": button},
+                                     {"type": "pointerUp", "button": button}))
+        expect(f"focus after a {name} click on Zahl b's arrow", page.focused(), "Zahl a")
+        expect(f"Zahl b after a {name} click on its arrow", page.text("Zahl b"), "0")
+
+
+def _started_by_service_worker(page):
+    """Waits until the page's service worker is active and has started the page. A start that
+    began while the worker was still being installed came from the network and stays without
+    it, so the page is started again."""
+    for _ in range(3):
+        page.poll("the service worker active", """async () => navigator.serviceWorker
+            && (await navigator.serviceWorker.ready).active.state === "activated" """)
+        if page.call("() => navigator.serviceWorker.controller !== null"):
+            return
+        page.restart()
+    raise Failure("the page not started by its service worker in three starts")
+
+
+def case_update(page, server):
+    """The page updates from its address with a query as from one without: once a start has
+    fetched a changed page, the next start shows it."""
+    _started_by_service_worker(page)
+    version = ("() => { const m = document.querySelector('meta[name=\"ggt-e2e-version\"]');"
+               " return m ? m.content : null; }")
+    expect("the page's version before the change", page.call(version), None)
+    server.serve_changed("index.html", "<head>",
+                              '<head><meta name="ggt-e2e-version" content="2">')
+    try:
+        page.restart()
+        page.poll("the changed page kept", """async () => {
+            const kept = await caches.match(location.href, {ignoreSearch: true});
+            return kept !== undefined && (await kept.text()).includes("ggt-e2e-version"); }""")
+        page.restart()
+        expect("the page's version on the start after the change", page.call(version), "2")
+    finally:
+        server.serve_changed(None)
+
+
 def _end(page, how):
     if how == "Schließen":
         page.click_button("Schließen")
@@ -485,8 +550,7 @@ def case_input_method(page):
 
 def case_offline(page, server):
     """After the first visit the service worker starts the page without the server."""
-    page.poll("the service worker in control",
-              "() => navigator.serviceWorker && navigator.serviceWorker.controller !== null")
+    _started_by_service_worker(page)
     server.stop()
     try:
         page.restart()
@@ -502,15 +566,16 @@ def case_offline(page, server):
 
 CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_focus_select,
-         case_endings)
+         case_presses_beside_controls, case_endings)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
 CHROMIUM_CASES = (case_accessibility, case_input_method)
+# The cases that change what the server does, offline last: they are given the server too.
+SERVER_CASES = (case_update, case_offline)
 
 
 def _name(case):
-    name = case.__name__.removeprefix("case_")
-    return "offline" if name == "<lambda>" else name
+    return case.__name__.removeprefix("case_")
 
 
 def main():
@@ -520,7 +585,7 @@ def main():
     browser = browsers.BROWSERS[browser_name]()
     failures = 0
     cases = CASES + (CHROMIUM_CASES if browser_name == "chromium" else ())
-    cases += (lambda p: case_offline(p, server),)
+    cases += SERVER_CASES
     only = os.environ.get("GGT_WEB_CASES")
     if only:
         cases = tuple(c for c in cases if _name(c) in only.split(","))
@@ -538,7 +603,10 @@ def main():
             begun = time.monotonic()
             try:
                 page.restart()
-                case(page)
+                if case in SERVER_CASES:
+                    case(page, server)
+                else:
+                    case(page)
                 print(f"PASS {browser_name} {name} ({time.monotonic() - begun:.1f} s)")
             except (Failure, browsers.BrowserError) as failure:
                 failures += 1

@@ -39,6 +39,22 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
+    def do_GET(self):  # noqa: N802 - the name http.server calls
+        # A file served changed (Server.serve_changed): read from the folder, the text replaced.
+        changed = self.server.changed
+        path = self.path.split("?", 1)[0].lstrip("/")
+        if changed is None or (path or "index.html") != changed[0]:
+            super().do_GET()
+            return
+        name, old, new = changed
+        with open(os.path.join(self.directory, name), encoding="utf-8") as served:
+            body = served.read().replace(old, new).encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(name))
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def log_request(self, code="-", size="-"):
         requested = getattr(self.server, "requested", None)
         if requested is not None:
@@ -56,6 +72,7 @@ class Server:
         self._server = None
         # The paths asked for, when log is set.
         self.requested = [] if log else None
+        self.changed = None
         self.start()
 
     def start(self):
@@ -65,7 +82,14 @@ class Server:
         self.port = self._server.server_address[1]
         self._server.requested = self.requested
         self._server.no_store = self.no_store
+        self._server.changed = self.changed
         threading.Thread(target=self._server.serve_forever, daemon=True).start()
+
+    def serve_changed(self, name, old=None, new=None):
+        """Serves the folder's file name (index.html for a folder's address) with old replaced
+        by new from now on, as a changed site would; serve_changed(None) serves it as it is."""
+        self.changed = None if name is None else (name, old, new)
+        self._server.changed = self.changed
 
     def stop(self):
         self._server.shutdown()

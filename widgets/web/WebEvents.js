@@ -12,13 +12,21 @@ Module['ggtRemove'] = function (element) {
     element.remove();
 };
 // A modal box keeps the focus on its OK while it is open, as on the desktop: a press on the
-// window beneath (which lands on the box's backdrop) or in the box beside OK moves no focus,
-// and should the box itself get it all the same, OK takes it back.
+// window beneath (which lands on the box's backdrop) or in the box beside OK moves no focus;
+// OK is the box's one control, so Tab and Shift+Tab stay on it (the page's own order would
+// leave the box, and the page); and should the box itself get the focus all the same, OK takes
+// it back.
 Module['ggtKeepFocusOnOk'] = function (box) {
     var ok = box.querySelector('.ggt-box-ok');
     box.addEventListener('mousedown', function (event) {
         if (event.target !== ok)
             event.preventDefault();
+    });
+    box.addEventListener('keydown', function (event) {
+        if (event.key === 'Tab') {
+            event.preventDefault();
+            ok.focus();
+        }
     });
     box.addEventListener('focus', function () {
         ok.focus();

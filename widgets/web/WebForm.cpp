@@ -73,10 +73,14 @@ void Form::Peer::pointerDown(const val &target, const val &event)
 {
     const bool onFrame = target.strictlyEquals(frame);
     const bool onCaption = target.strictlyEquals(captionBar) || target.strictlyEquals(captionText);
-    if (!onFrame && !onCaption && !target.strictlyEquals(client))
+    const bool onBox = target.strictlyEquals(maximiseBox) || target.strictlyEquals(closeBox);
+    // A label takes no focus: a press on it is a press on the window.
+    const bool onLabel = target["classList"].call<bool>("contains", val("ggt-label"));
+    if (!onFrame && !onCaption && !onBox && !onLabel && !target.strictlyEquals(client))
         return;
-    // A press on the window outside its controls activates it, and the focus goes back to the
-    // control that had it; the press itself takes the focus nowhere.
+    // A press on the window outside its controls (its frame, caption bar and boxes, client area,
+    // labels) activates it, and the focus goes back to the control that had it; the press
+    // itself takes the focus nowhere.
     event.call<void>("preventDefault");
     if (!frame.call<bool>("contains", Web::document()["activeElement"])) {
         if (!lastFocus.isNull() && frame.call<bool>("contains", lastFocus))

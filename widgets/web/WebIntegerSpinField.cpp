@@ -135,10 +135,11 @@ void IntegerSpinField::Peer::arrowEvent(const std::string &type, const val &even
 {
     const val arrowElement = event["currentTarget"];
     if (type == "pointerdown") {
+        // No press takes the focus to the arrow or selects anything on the page; only the left
+        // button works the arrow.
+        event.call<void>("preventDefault");
         if (event["button"].as<int>() != 0)
             return;
-        // The press neither takes the focus to the arrow nor selects anything on the page.
-        event.call<void>("preventDefault");
         arrowElement.call<void>("setPointerCapture", event["pointerId"]);
         repeat.press(direction);
         return;
