@@ -444,10 +444,14 @@ LRESULT Form::Peer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SYSCOMMAND:
         // The taskbar button is the application window's: minimising hides the form with it.
+        // Windows hides the windows a minimised window owns and shows them again when it is
+        // restored. Wine shows them again but leaves them shown, so a window manager takes the
+        // form out of sight beside its owner and nothing brings it back; they are hidden here.
         if ((wParam & 0xFFF0U) == SC_MINIMIZE && isMainForm()) {
             if (const HWND application = applicationWindow();
                 application != nullptr && IsWindowVisible(application)) {
                 ShowWindow(application, SW_MINIMIZE);
+                ShowOwnedPopups(application, FALSE);
                 return 0;
             }
         }

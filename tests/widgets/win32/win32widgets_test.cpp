@@ -1271,6 +1271,29 @@ TEST_F(Win32Widgets, TaskbarButtonIsTheApplicationWindowsWithTheTitle)
     EXPECT_EQ(textOf(window()), L"Form1");
 }
 
+// Minimising the form minimises the window of the taskbar button and takes the form out of
+// sight with it; restoring that window, as its taskbar button does, brings the form back, active,
+// with the focus where it was.
+TEST_F(Win32Widgets, MinimisingTheFormHidesItWithItsTaskbarButtonAndRestoringBringsItBack)
+{
+    const HWND taskbarWindow = application.peer().window;
+    ShowWindow(taskbarWindow, SW_SHOWNOACTIVATE);
+    tabTo(zahlB());
+    SendMessageW(window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    handlePendingMessages();
+    EXPECT_TRUE(IsIconic(taskbarWindow));
+    EXPECT_FALSE(IsWindowVisible(window())) << "the form stayed in sight";
+
+    SendMessageW(taskbarWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(handleMessagesUntil([&] {
+        return IsWindowVisible(window()) && GetActiveWindow() == window();
+    })) << "the form did not come back active";
+    EXPECT_FALSE(IsIconic(taskbarWindow));
+    EXPECT_FALSE(IsIconic(window()));
+    EXPECT_EQ(nameOf(GetFocus()), "Zahl_b");
+    ShowWindow(taskbarWindow, SW_HIDE);
+}
+
 std::function<void()> duringRun;
 
 void CALLBACK runScript(HWND /*unused*/, UINT /*unused*/, UINT_PTR id, DWORD /*unused*/)
