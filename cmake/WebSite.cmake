@@ -55,10 +55,21 @@ endforeach()
 
 # The title by the title rule, from the program file's name, as the page finds it at run time.
 set(GGT_WEB_TITLE "ggt")
-configure_file("${GGT_WEB_SOURCE_DIR}/index.html.in" "${GGT_SITE_DIR}/index.html" @ONLY)
+# The page and the service worker go out without their comments, which are for whoever works
+# on them: block comments, and lines that are a line comment and nothing else (a "//" within a
+# line may be an address's).
+function(ggt_site_file_without_comments source destination)
+    configure_file("${source}" "${CMAKE_CURRENT_BINARY_DIR}/site-sources/${destination}" @ONLY)
+    file(READ "${CMAKE_CURRENT_BINARY_DIR}/site-sources/${destination}" text)
+    string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/" "" text "${text}")
+    string(REGEX REPLACE "^[ \t]*//[^\n]*\n" "" text "${text}")
+    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
+    file(WRITE "${GGT_SITE_DIR}/${destination}" "${text}")
+endfunction()
+ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/index.html.in" index.html)
+ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/sw.js" sw.js)
 configure_file("${GGT_WEB_SOURCE_DIR}/manifest.webmanifest.in"
                "${GGT_SITE_DIR}/manifest.webmanifest" @ONLY)
-configure_file("${GGT_WEB_SOURCE_DIR}/sw.js" "${GGT_SITE_DIR}/sw.js" COPYONLY)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/web/THIRD-PARTY.txt"
                "${GGT_SITE_DIR}/THIRD-PARTY.txt" COPYONLY)
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${GGT_SITE_DIR}/LICENSE.txt" COPYONLY)

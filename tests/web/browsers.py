@@ -21,6 +21,7 @@ import time
 # W3C key values.
 TAB = "\ue004"
 ENTER = "\ue007"
+ESCAPE = "\ue00c"
 SHIFT = "\ue008"
 CONTROL = "\ue009"
 ALT = "\ue00a"

@@ -450,9 +450,73 @@ def case_update(page, server):
         server.serve_changed(None)
 
 
+# The window's system menu, open: its entries' names, and whether each can be chosen.
+MENU = """() => { const menu = document.querySelector('[role="menu"]');
+    return menu && menu.getClientRects().length > 0
+        ? [...menu.querySelectorAll('[role="menuitem"]')].map((el) =>
+              [el.textContent.trim(), el.getAttribute("aria-disabled") !== "true"])
+        : null; }"""
+
+
+def _system_icon(page):
+    point = page.call("""() => { const bar = caption("Form1").parentElement;
+        const icon = [...bar.querySelectorAll("button")]
+            .find((el) => nameOf(el) === "Systemmenü");
+        return icon ? middle(icon) : null; }""")
+    if point is None:
+        raise Failure("no system menu icon on the caption bar")
+    return point
+
+
+def _menu_entry(page, name):
+    return page.call("""(name) => middle([...document.querySelectorAll('[role="menuitem"]')]
+        .find((el) => el.textContent.trim() === name))""", name)
+
+
+def case_system_menu(page):
+    """The caption's icon and Alt+Space open the system menu: Wiederherstellen only where the
+    window is maximised, Maximieren only where it is not, and Schließen; Up and Down move
+    between the entries that can be chosen, Enter or a click chooses one, Escape closes it; the
+    focus goes back to the control that had it."""
+    page.replace("Zahl b", "7")
+    maximised = "() => caption('Form1').closest('[role=group]').classList.contains('ggt-maximised')"
+    page.click_at(_system_icon(page))
+    expect("the menu from the icon", page.call(MENU),
+           [["Wiederherstellen", False], ["Maximieren", True], ["Schließen", True]])
+    expect("focus in the open menu", page.focused(), "Maximieren")
+    page.keys(browsers.DOWN)
+    expect("focus after Down", page.focused(), "Schließen")
+    page.keys(browsers.DOWN)
+    expect("focus after Down on the last entry", page.focused(), "Maximieren")
+    page.keys(browsers.ESCAPE)
+    expect("the menu after Escape", page.call(MENU), None)
+    expect("focus after Escape", page.focused(), "Zahl b")
+    page.keys((browsers.ALT, browsers.SPACE))
+    expect("focus after Alt+Space", page.focused(), "Maximieren")
+    page.keys(browsers.ENTER)
+    expect("the menu after Enter", page.call(MENU), None)
+    expect("maximised by the menu", page.call(maximised), True)
+    expect("focus after choosing Maximieren", page.focused(), "Zahl b")
+    page.click_at(_system_icon(page))
+    expect("the menu of the maximised window", page.call(MENU),
+           [["Wiederherstellen", True], ["Maximieren", False], ["Schließen", True]])
+    page.click_at(_menu_entry(page, "Wiederherstellen"))
+    expect("maximised after Wiederherstellen", page.call(maximised), False)
+    expect("focus after Wiederherstellen", page.focused(), "Zahl b")
+    # A press outside the open menu closes it, and goes where it goes.
+    page.click_at(_system_icon(page))
+    page.click_field("Zahl a")
+    expect("the menu after a press outside it", page.call(MENU), None)
+    expect("focus after a press outside the menu", page.focused(), "Zahl a")
+    expect("Zahl b after the menu", page.text("Zahl b"), "7")
+
+
 def _end(page, how):
     if how == "Schließen":
         page.click_button("Schließen")
+    elif how == "system menu":
+        page.click_at(_system_icon(page))
+        page.click_at(_menu_entry(page, "Schließen"))
     else:
         point = page.call("() => { const b = closeBox(); return b && middle(b); }")
         if point is None:
@@ -465,11 +529,11 @@ def _closed(page):
 
 
 def case_endings(page):
-    """Schließen and the close box end the program with exit status 0: the window goes and the
+    """Schließen, the close box and the system menu end the program with exit status 0: the window goes and the
     page closes itself; where the browser keeps the tab, the page says that the program has
     ended and offers to start it again."""
-    for how, keep_tab in (("Schließen", True), ("close box", True), ("Schließen", False),
-                          ("close box", False)):
+    for how, keep_tab in (("Schließen", True), ("close box", True), ("system menu", True),
+                          ("Schließen", False), ("close box", False)):
         page.call("""(keep) => { localStorage.removeItem("ggt-e2e-closed");
             sessionStorage.setItem("ggt-e2e-keep-tab", keep ? "yes" : "no"); return true; }""",
                   keep_tab)
@@ -566,7 +630,7 @@ def case_offline(page, server):
 
 CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_focus_select,
-         case_presses_beside_controls, case_endings)
+         case_presses_beside_controls, case_system_menu, case_endings)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
 CHROMIUM_CASES = (case_accessibility, case_input_method)

@@ -32,3 +32,63 @@ Module['ggtKeepFocusOnOk'] = function (box) {
         ok.focus();
     });
 };
+// A window's system menu, as a desktop's window manager gives it: the caption's icon and
+// Alt+Space open it, Wiederherstellen greyed where the window is not maximised and Maximieren
+// where it is; Up and Down move between the other entries, round; Enter, Space or a click
+// chooses one, which clicks the caption's box that does the same (the program takes the
+// click), as a double click on the icon clicks the close box. Escape, a choice or a press
+// outside close the menu; but for the press the focus goes back where it was.
+Module['ggtSystemMenu'] = function (frame) {
+    var $ = frame.querySelector.bind(frame);
+    var icon = $('.ggt-system'), menu = $('[role="menu"]'), close = $('.ggt-close');
+    var entries = [].slice.call(menu.querySelectorAll('[role=menuitem]'));
+    var boxes = [$('.ggt-maximise'), $('.ggt-maximise'), close];
+    var before;
+    var usable = function (e) { return e.getAttribute('aria-disabled') != 'true'; };
+    var shut = function (focusBack) {
+        if (menu.hidden) return;
+        menu.hidden = true;
+        if (focusBack && before) before.focus();
+    };
+    var choose = function (at) { shut(true); boxes[at].click(); };
+    icon.addEventListener('pointerdown', function (event) {
+        if (event.button || !menu.hidden) return shut(!event.button);
+        var maximised = frame.classList.contains('ggt-maximised'), place = icon.getBoundingClientRect();
+        entries[0].setAttribute('aria-disabled', !maximised);
+        entries[1].setAttribute('aria-disabled', maximised);
+        menu.style.left = place.left + 'px';
+        menu.style.top = place.bottom + 'px';
+        before = document.activeElement;
+        menu.hidden = false;
+        entries[maximised ? 0 : 1].focus();
+    });
+    icon.addEventListener('dblclick', function () { shut(false); close.click(); });
+    frame.addEventListener('keydown', function (event) {
+        if (event.key == ' ' && event.altKey && !event.ctrlKey && !event.metaKey && menu.hidden) {
+            event.preventDefault();
+            icon.dispatchEvent(new PointerEvent('pointerdown'));
+        }
+    });
+    menu.addEventListener('pointerdown', function (event) {
+        if (!usable(event.target) || entries.indexOf(event.target) < 0) event.preventDefault();
+    });
+    menu.addEventListener('click', function (event) {
+        var at = entries.indexOf(event.target);
+        if (at >= 0 && usable(event.target)) choose(at);
+    });
+    menu.addEventListener('keydown', function (event) {
+        var key = event.key, at = entries.indexOf(document.activeElement), step = 0;
+        event.preventDefault();
+        event.stopPropagation();
+        if (key == 'Escape') shut(true);
+        else if ((key == 'Enter' || key == ' ') && at >= 0) choose(at);
+        else step = key == 'ArrowDown' ? 1 : key == 'ArrowUp' ? entries.length - 1 : 0;
+        for (var i = 0; step && i < entries.length; ++i) {
+            at = (at + step) % entries.length;
+            if (usable(entries[at])) return entries[at].focus();
+        }
+    });
+    menu.addEventListener('focusout', function (event) {
+        if (!menu.contains(event.relatedTarget)) shut(false);
+    });
+};

@@ -9,26 +9,34 @@ using Web::val;
 
 namespace {
 
-// The window: its frame, the caption bar with its boxes, which are the window's and not its
-// controls' (the pointer's alone), and the client area.
+// The window: its frame, the caption bar with the system menu's icon and the boxes, which are
+// the window's and not its controls' (the pointer's alone), the client area, and the system
+// menu, which the icon and Alt+Space open.
 constexpr char16_t windowMarkup[]
     = u"<div class=\"ggt-window\" role=\"group\" hidden><div class=\"ggt-caption\">"
+      u"<button type=\"button\" class=\"ggt-system\" tabindex=\"-1\" "
+      u"aria-label=\"Systemmenü\" aria-haspopup=\"menu\"></button>"
       u"<span class=\"ggt-caption-text\"></span>"
       u"<button type=\"button\" class=\"ggt-maximise\" tabindex=\"-1\" "
       u"aria-label=\"Maximieren\">□</button>"
       u"<button type=\"button\" class=\"ggt-close\" tabindex=\"-1\" "
-      u"aria-label=\"Fenster schließen\">×</button></div><div class=\"ggt-client\"></div></div>";
+      u"aria-label=\"Fenster schließen\">×</button></div><div class=\"ggt-client\"></div>"
+      u"<div class=\"ggt-menu\" role=\"menu\" aria-label=\"Systemmenü\" hidden>"
+      u"<div role=\"menuitem\" tabindex=\"-1\">Wiederherstellen</div>"
+      u"<div role=\"menuitem\" tabindex=\"-1\">Maximieren</div><hr>"
+      u"<div role=\"menuitem\" tabindex=\"-1\">Schließen</div></div></div>";
 
 } // namespace
 
 Form::Peer::Peer(Form &form)
     : owner(form),
       frame(Web::fromMarkup(windowMarkup)),
-      captionBar(frame["firstElementChild"]),
-      captionText(captionBar["children"][0]),
-      maximiseBox(captionBar["children"][1]),
-      closeBox(captionBar["children"][2]),
-      client(frame["lastElementChild"]),
+      captionBar(frame["children"][0]),
+      systemBox(captionBar["children"][0]),
+      captionText(captionBar["children"][1]),
+      maximiseBox(captionBar["children"][2]),
+      closeBox(captionBar["children"][3]),
+      client(frame["children"][1]),
       lastFocus(val::null())
 {
     frame.set("id", val(form.name()));
@@ -39,6 +47,7 @@ Form::Peer::Peer(Form &form)
     listen(frame,
            { "pointerdown", "pointermove", "pointerup", "lostpointercapture", "click", "dblclick",
              "focusin" });
+    val::module_property("ggtSystemMenu")(frame);
 }
 
 Form::Peer::~Peer()
@@ -50,6 +59,7 @@ void Form::Peer::handleEvent(const std::string &type, const val &event)
 {
     const val target = event["target"];
     if (type == "click") {
+        // The system menu's entries click these boxes (WebEvents.js).
         if (target.strictlyEquals(closeBox))
             owner.close();
         else if (target.strictlyEquals(maximiseBox))
@@ -58,7 +68,8 @@ void Form::Peer::handleEvent(const std::string &type, const val &event)
         if (target.strictlyEquals(captionBar) || target.strictlyEquals(captionText))
             toggleMaximised();
     } else if (type == "focusin") {
-        lastFocus = target;
+        if (client.call<bool>("contains", target))
+            lastFocus = target;
     } else if (type == "pointerdown") {
         pointerDown(target, event);
     } else if (type == "pointermove") {
@@ -73,7 +84,8 @@ void Form::Peer::pointerDown(const val &target, const val &event)
 {
     const bool onFrame = target.strictlyEquals(frame);
     const bool onCaption = target.strictlyEquals(captionBar) || target.strictlyEquals(captionText);
-    const bool onBox = target.strictlyEquals(maximiseBox) || target.strictlyEquals(closeBox);
+    const bool onBox = target.strictlyEquals(systemBox) || target.strictlyEquals(maximiseBox)
+        || target.strictlyEquals(closeBox);
     // A label takes no focus: a press on it is a press on the window.
     const bool onLabel = target["classList"].call<bool>("contains", val("ggt-label"));
     if (!onFrame && !onCaption && !onBox && !onLabel && !target.strictlyEquals(client))

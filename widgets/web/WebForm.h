@@ -46,6 +46,7 @@ struct Form::Peer : Web::EventTarget
     // The window's frame, its caption bar and the client area the controls sit in.
     Web::val frame;
     Web::val captionBar;
+    Web::val systemBox;
     Web::val captionText;
     Web::val maximiseBox;
     Web::val closeBox;
