@@ -437,8 +437,7 @@ def case_update(page, server):
     version = ("() => { const m = document.querySelector('meta[name=\"ggt-e2e-version\"]');"
                " return m ? m.content : null; }")
     expect("the page's version before the change", page.call(version), None)
-    server.serve_changed("index.html", "<head>",
-                              '<head><meta name="ggt-e2e-version" content="2">')
+    server.serve_changed("index.html", "<head>", '<head><meta name="ggt-e2e-version" content="2">')
     try:
         page.restart()
         page.poll("the changed page kept", """async () => {
@@ -484,6 +483,11 @@ def case_system_menu(page):
     expect("the menu from the icon", page.call(MENU),
            [["Wiederherstellen", False], ["Maximieren", True], ["Schließen", True]])
     expect("focus in the open menu", page.focused(), "Maximieren")
+    # A greyed entry does nothing, and takes no focus.
+    page.click_at(_menu_entry(page, "Wiederherstellen"))
+    expect("the menu after a click on a greyed entry", page.call(MENU) is not None, True)
+    expect("maximised after a click on a greyed entry", page.call(maximised), False)
+    expect("focus after a click on a greyed entry", page.focused(), "Maximieren")
     page.keys(browsers.DOWN)
     expect("focus after Down", page.focused(), "Schließen")
     page.keys(browsers.DOWN)
@@ -517,6 +521,8 @@ def _end(page, how):
     elif how == "system menu":
         page.click_at(_system_icon(page))
         page.click_at(_menu_entry(page, "Schließen"))
+    elif how == "double click on the icon":
+        page.browser.actions(pointer(move(_system_icon(page)), DOWN, UP, DOWN, UP))
     else:
         point = page.call("() => { const b = closeBox(); return b && middle(b); }")
         if point is None:
@@ -529,11 +535,12 @@ def _closed(page):
 
 
 def case_endings(page):
-    """Schließen, the close box and the system menu end the program with exit status 0: the window goes and the
-    page closes itself; where the browser keeps the tab, the page says that the program has
-    ended and offers to start it again."""
+    """Schließen, the close box, the system menu and a double click on its icon end the program
+    with exit status 0: the window goes and the page closes itself; where the browser keeps the
+    tab, the page says that the program has ended and offers to start it again."""
     for how, keep_tab in (("Schließen", True), ("close box", True), ("system menu", True),
-                          ("Schließen", False), ("close box", False)):
+                          ("double click on the icon", True), ("Schließen", False),
+                          ("close box", False)):
         page.call("""(keep) => { localStorage.removeItem("ggt-e2e-closed");
             sessionStorage.setItem("ggt-e2e-keep-tab", keep ? "yes" : "no"); return true; }""",
                   keep_tab)

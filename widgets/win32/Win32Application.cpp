@@ -13,7 +13,7 @@
 // it owns the forms, which therefore get no button: the one button is the application
 // window's. It appears once the main form is drawn and goes before the form does. Activating
 // that button hands the activation on to the form, and minimising the form minimises the
-// application window, which hides the windows it owns.
+// application window, and the windows it owns are hidden with it (Win32Form.cpp).
 
 namespace {
 
