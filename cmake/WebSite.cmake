@@ -66,6 +66,9 @@ function(ggt_site_file_without_comments source destination)
     string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
     file(WRITE "${GGT_SITE_DIR}/${destination}" "${text}")
 endfunction()
+# The page carries the toolkit's style sheet in itself, for a window drawn with its first paint.
+get_target_property(style_sheet ggt_widgets GGT_STYLE_SHEET)
+file(READ "${style_sheet}" GGT_WEB_STYLE)
 ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/index.html.in" index.html)
 ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/sw.js" sw.js)
 configure_file("${GGT_WEB_SOURCE_DIR}/manifest.webmanifest.in"

@@ -1,5 +1,6 @@
 #include "widgets/web/WebPeers.h"
 
+#include "widgets/web/WebMetrics.h"
 #include "widgets/web/WebText.h"
 
 #include <algorithm>
@@ -122,10 +123,10 @@ void Form::Peer::pointerMove(const val &target, const val &event)
         // The caption bar stays on the page, where the pointer can take hold of it again.
         outer.top = std::max(0, grabbed.top + dy);
     } else if (resizing != 0) {
-        const int width = std::max(MinimumWidth,
+        const int width = std::max(Web::Metrics::MinimumWidth,
                                    grabbed.width + ((resizing & Left) ? -dx : 0)
                                        + ((resizing & Right) ? dx : 0));
-        const int height = std::max(MinimumHeight,
+        const int height = std::max(Web::Metrics::MinimumHeight,
                                     grabbed.height + ((resizing & Top) ? -dy : 0)
                                         + ((resizing & Bottom) ? dy : 0));
         outer.left = (resizing & Left) ? grabbed.left + grabbed.width - width : grabbed.left;
@@ -146,13 +147,13 @@ int Form::Peer::edgesAt(const val &event) const
     const double x = event["clientX"].as<double>();
     const double y = event["clientY"].as<double>();
     int edges = 0;
-    if (x < box["left"].as<double>() + FrameWidth)
+    if (x < box["left"].as<double>() + Web::Metrics::FrameWidth)
         edges |= Left;
-    else if (x >= box["right"].as<double>() - FrameWidth)
+    else if (x >= box["right"].as<double>() - Web::Metrics::FrameWidth)
         edges |= Right;
-    if (y < box["top"].as<double>() + FrameWidth)
+    if (y < box["top"].as<double>() + Web::Metrics::FrameWidth)
         edges |= Top;
-    else if (y >= box["bottom"].as<double>() - FrameWidth)
+    else if (y >= box["bottom"].as<double>() - Web::Metrics::FrameWidth)
         edges |= Bottom;
     return edges;
 }

@@ -36,11 +36,6 @@ struct Form::Peer : Web::EventTarget
     static const char *cursorFor(int edges);
 
     enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
-    // The frame's width, border and padding (see the page's style sheet), and the smallest
-    // window sizing leaves, in CSS pixels.
-    static constexpr int FrameWidth = 4;
-    static constexpr int MinimumWidth = 120;
-    static constexpr int MinimumHeight = 31;
 
     Form &owner;
     // The window's frame, its caption bar and the client area the controls sit in.
