@@ -31,6 +31,9 @@ UP = "\ue013"
 RIGHT = "\ue014"
 DOWN = "\ue015"
 
+# Half a fingertip's contact with a touch screen, in CSS pixels.
+FINGER_RADIUS = 10
+
 # A function's source and its arguments become one expression whose value comes back as JSON,
 # the same way from both browsers; a promise is awaited.
 _CALL = "(async () => JSON.stringify(await ({function})(...{arguments})))()"
@@ -81,6 +84,32 @@ class Chromium:
         # Unless the actions made the page close its window.
         if release and self.windows():
             self.driver.execute("clearActionState")
+
+    def touch_screen(self, on):
+        """Makes the page's device a touch screen, or no longer one: the page sees touch points,
+        and taps go through the browser's touch adjustment as on a phone."""
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": on, "maxTouchPoints": 1})
+
+    def touch(self, *steps):
+        """One finger's W3C pointer actions (pointerMove, pointerDown, pause, pointerUp), sent
+        as the touch screen's own events through the DevTools protocol, with a fingertip's
+        contact area, which touch adjustment goes by."""
+        point, down = None, False
+        for step in steps:
+            kind = step["type"]
+            if kind == "pause":
+                time.sleep(step["duration"] / 1000)
+                continue
+            if kind == "pointerMove":
+                point = {"x": step["x"], "y": step["y"], "radiusX": FINGER_RADIUS,
+                         "radiusY": FINGER_RADIUS, "id": 0}
+                if not down:
+                    continue
+            down = kind != "pointerUp"
+            self.cdp("Input.dispatchTouchEvent", {
+                "type": {"pointerMove": "touchMove", "pointerDown": "touchStart",
+                         "pointerUp": "touchEnd"}[kind],
+                "touchPoints": [point] if down else []})
 
     def windows(self):
         """1 while the window the test works in is open, 0 once it has closed."""
@@ -241,6 +270,16 @@ class Firefox:
         # Unless the actions made the page close its window.
         if release and self.windows():
             self.bidi.send("input.releaseActions", {"context": self.context})
+
+    def touch_screen(self, on):
+        """Touch input actions need no touch screen."""
+
+    def touch(self, *steps):
+        """One finger's W3C pointer actions, as touch input actions."""
+        contact = {"width": 2 * FINGER_RADIUS, "height": 2 * FINGER_RADIUS}
+        self.actions({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+                      "actions": [{**step, **contact} if step["type"] == "pointerDown" else step
+                                  for step in steps]})
 
     def preload(self, function):
         """Runs function in every document this browser loads from now on, before its own

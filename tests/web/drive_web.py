@@ -67,6 +67,8 @@ REPEAT_MS = 100
 # A timer may fire this much before its time by the page's clock, which is coarse in Firefox.
 TIMER_EARLY_MS = 2
 HOLD_ATTEMPTS = 3
+# A tap: the finger down and up again at once.
+TAP_MS = 50
 # 2147483647 as the single-precision float nearest to it.
 SINGLE_INT32_MAX = struct.unpack("f", struct.pack("f", 2147483647))[0]
 
@@ -328,7 +330,6 @@ def _watch_steps(page, name):
 def case_arrows(page):
     """A press on an arrow moves the focus into its field; the step comes on the release over
     the arrow, none when released elsewhere; held, it repeats from 400 ms every 100 ms."""
-    _watch_pointer(page)
     up = page.field_points("Zahl b")["up"]
     down = page.field_points("Zahl b")["down"]
     expect("focus before", page.focused(), "Zahl a")
@@ -348,15 +349,22 @@ def case_arrows(page):
     page.browser.actions(pointer(pause(HOLD_MS), UP))
     expect("Zahl b after a press released off its arrow", page.text("Zahl b"), "-1")
 
-    # Held on the arrow: one step on the release, and the repeats, the first 400 ms after the
-    # press, then every 100 ms. A busy machine can only make fewer, and later: the page's clock
-    # times the press and each step, and a hold whose first repeat came 100 ms late or more is
-    # tried again.
+    _hold_repeats(page, lambda up: page.browser.actions(pointer(move(up), DOWN, pause(HOLD_MS),
+                                                               UP)))
+
+
+def _hold_repeats(page, hold):
+    """Holds Zahl b's up arrow with hold(point): one step on the release, and the repeats, the
+    first 400 ms after the press, then every 100 ms. A busy machine can only make fewer, and
+    later: the page's clock times the press and each step, and a hold whose first repeat came
+    100 ms late or more is tried again."""
+    up = page.field_points("Zahl b")["up"]
+    _watch_pointer(page)
     _watch_steps(page, "Zahl b")
     for attempt in range(1, HOLD_ATTEMPTS + 1):
         page.replace("Zahl b", "0")
         page.call("() => { window.ggtE2EPointer = []; window.ggtE2ESteps = []; return true; }")
-        page.browser.actions(pointer(move(up), DOWN, pause(HOLD_MS), UP))
+        hold(up)
         stepped = int(page.text("Zahl b"))
         down_at, up_at = page.call("() => window.ggtE2EPointer")[-2:]
         held = up_at - down_at
@@ -374,6 +382,89 @@ def case_arrows(page):
         if attempt == HOLD_ATTEMPTS:
             raise Failure(f"first repeat {first:.0f} ms after the press on the up arrow in each "
                           f"of {HOLD_ATTEMPTS} holds; expected {FIRST_REPEAT_MS}")
+
+
+def _tap(page, point):
+    page.browser.touch(move(point), DOWN, pause(TAP_MS), UP)
+
+
+def case_touch(page):
+    """By touch, as by the pointer: a tap on an arrow steps once, on the release; a finger slid
+    off the arrow steps nothing; held, it repeats by the same clock; a long press on an arrow
+    selects nothing and its menu is refused; a tap in a field's text puts the caret there; a
+    tap on Berechnen calculates; the system menu and the caption's boxes take taps."""
+    page.browser.touch_screen(True)
+    try:
+        page.restart()
+        up, down, text = (page.field_points("Zahl b")[k] for k in ("up", "down", "text"))
+        _tap(page, up)
+        expect("Zahl b after a tap on its up arrow", page.text("Zahl b"), "1")
+        expect("focus after the tap on Zahl b's arrow", page.focused(), "Zahl b")
+        _tap(page, down)
+        _tap(page, down)
+        expect("Zahl b after two taps on its down arrow", page.text("Zahl b"), "-1")
+        page.click_field("Zahl a")
+        page.browser.touch(move(up), DOWN, move(text), pause(HOLD_MS), UP)
+        expect("Zahl b after a finger slid off its arrow", page.text("Zahl b"), "-1")
+        expect("focus after the finger slid off Zahl b's arrow", page.focused(), "Zahl b")
+        _hold_repeats(page, lambda point: page.browser.touch(move(point), DOWN, pause(HOLD_MS), UP))
+
+        # What a browser does on a long press: the arrow's menu asked for, which must be
+        # refused, and a selection around the finger, of which there must be none.
+        page.call("() => { getSelection().removeAllRanges(); window.ggtE2EMenus = [];"
+                  " addEventListener('contextmenu', (e) => window.ggtE2EMenus.push(e), false);"
+                  " return true; }")
+        page.browser.touch(move(up), DOWN, pause(HOLD_MS), UP)
+        long_press = page.call("""() => { const arrow = document.elementFromPoint(
+                ...(%s)); const asked = new MouseEvent("contextmenu",
+                {bubbles: true, cancelable: true, clientX: 1, clientY: 1});
+            return {refused: !arrow.dispatchEvent(asked),
+                    menus: window.ggtE2EMenus.filter((e) => !e.defaultPrevented).length,
+                    selected: getSelection().toString(),
+                    selectable: getComputedStyle(arrow).userSelect}; }""" % json.dumps(up))
+        expect("the menu a long press on an arrow asks for, refused", long_press["refused"], True)
+        expect("menus shown after a long press on an arrow", long_press["menus"], 0)
+        expect("text selected after a long press on an arrow", long_press["selected"], "")
+        expect("an arrow's text selectable", long_press["selectable"], "none")
+
+        # The caret goes between the characters the finger tapped.
+        page.replace("Zahl b", "12345")
+        page.click_field("Zahl a")
+        _tap(page, page.call("""() => { const el = spinbutton("Zahl b"), style =
+                getComputedStyle(el), context = document.createElement("canvas").getContext("2d");
+            context.font = style.font;
+            const r = el.getBoundingClientRect();
+            return [Math.round(r.left + parseFloat(style.borderLeftWidth)
+                               + parseFloat(style.paddingLeft) + context.measureText("12").width),
+                    Math.round(r.top + r.height / 2)]; }"""))
+        expect("focus after a tap in Zahl b's text", page.focused(), "Zahl b")
+        expect("the caret after a tap between 2 and 3", page.selection("Zahl b"), [2, 2])
+
+        page.replace("Zahl a", "12")
+        page.replace("Zahl b", "18")
+        _tap(page, page.call("() => middle(button('Berechnen'))"))
+        expect("Ergebnis after a tap on Berechnen", page.text("Ergebnis"), "6")
+
+        maximised = ("() => caption('Form1').closest('[role=group]')"
+                     ".classList.contains('ggt-maximised')")
+        box = "(name) => middle([...caption('Form1').parentElement.querySelectorAll('button')]" \
+              ".find((el) => nameOf(el) === name))"
+        _tap(page, _system_icon(page))
+        expect("the menu from a tap on the icon", page.call(MENU),
+               [["Wiederherstellen", False], ["Maximieren", True], ["Schließen", True]])
+        _tap(page, _menu_entry(page, "Maximieren"))
+        expect("the menu after a tap on Maximieren", page.call(MENU), None)
+        expect("maximised by a tap on the menu's Maximieren", page.call(maximised), True)
+        _tap(page, page.call(box, "Maximieren"))
+        expect("maximised after a tap on the maximise box", page.call(maximised), False)
+        page.call("() => { sessionStorage.setItem('ggt-e2e-keep-tab', 'yes'); return true; }")
+        _tap(page, page.call(box, "Fenster schließen"))
+        ended = page.poll("the end after a tap on the close box", """() => caption("Form1") === null
+            && window.ggtExitStatus !== undefined && {status: window.ggtExitStatus}""")
+        expect("exit status after a tap on the close box", ended["status"], 0)
+    finally:
+        page.call("() => { sessionStorage.removeItem('ggt-e2e-keep-tab'); return true; }")
+        page.browser.touch_screen(False)
 
 
 def case_focus_select(page):
@@ -636,7 +727,8 @@ def case_offline(page, server):
 
 
 CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
-         case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_focus_select,
+         case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_touch,
+         case_focus_select,
          case_presses_beside_controls, case_system_menu, case_endings)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).

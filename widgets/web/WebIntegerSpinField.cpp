@@ -36,9 +36,14 @@ IntegerSpinField::Peer::Peer(Form &owner, const IntegerSpinField &field, const B
     input.call<void>("setAttribute", val("aria-label"), toJs(field.accessibleName()));
     listen(input,
            { "keydown", "beforeinput", "input", "compositionstart", "compositionend", "pointerdown",
-             "focus", "blur" });
+             "mousedown", "focus", "blur" });
+    // A touch browser moves a tap to the nearest element it knows to take clicks, so the arrows
+    // take them too, or a tap on an arrow would land in the text beside it; the click itself does
+    // nothing, as the step belongs to the release.
     for (const val &button : { upArrow, downArrow })
-        listen(button, { "pointerdown", "pointermove", "pointerup", "lostpointercapture" });
+        listen(button,
+               { "pointerdown", "pointermove", "pointerup", "lostpointercapture", "click",
+                 "contextmenu" });
     setValue(0);
 }
 
@@ -64,8 +69,9 @@ void IntegerSpinField::Peer::handleEvent(const std::string &type, const val &eve
         compositionEnd = input["selectionEnd"].as<int>();
     } else if (type == "compositionend") {
         composed(event);
-    } else if (type == "pointerdown") {
-        // The browser gives the focus, if it does, right after the press, in the same task.
+    } else if (type == "pointerdown" || type == "mousedown") {
+        // The browser gives the focus, if it does, right after the press, in the same task: a
+        // mouse's at once, a finger's with the mouse press that follows the tap.
         focusSelection.textPressBegins();
         textPressEnd.start(0);
     } else if (type == "focus") {
@@ -134,6 +140,9 @@ void IntegerSpinField::Peer::composed(const val &event)
 void IntegerSpinField::Peer::arrowEvent(const std::string &type, const val &event, int direction)
 {
     const val arrowElement = event["currentTarget"];
+    // A long press on an arrow is a held arrow, no request for a menu.
+    if (type == "contextmenu")
+        event.call<void>("preventDefault");
     if (type == "pointerdown") {
         // No press takes the focus to the arrow or selects anything on the page; only the left
         // button works the arrow.
