@@ -467,6 +467,22 @@ def case_touch(page):
         page.browser.touch_screen(False)
 
 
+def case_phone_keyboard(page):
+    """Each field asks a phone for a keyboard with every character its text may hold (a
+    digits-only one lacks the minus sign, "$" and the hexadecimal letters), and for nothing that
+    changes the text by itself: no capitals, corrections or suggestions. As the browser reads
+    the field's attributes."""
+    for name in ("Zahl a", "Zahl b", "Ergebnis"):
+        found = page.call("""(name) => { const el = spinbutton(name);
+            return {keyboard: el.inputMode || "text", capitals: "autocapitalize" in el ? el.autocapitalize : "none",
+                    corrections: "autocorrect" in el ? el.autocorrect
+                        : el.getAttribute("autocorrect") !== "off",
+                    suggestions: el.spellcheck || el.autocomplete !== "off"}; }""", name)
+        expect(f"{name}'s phone keyboard", found,
+               {"keyboard": "text", "capitals": "none", "corrections": False,
+                "suggestions": False})
+
+
 def case_focus_select(page):
     """Focus from a key selects the whole text; a press in the text places the caret."""
     page.replace("Zahl b", "12345")
@@ -728,7 +744,7 @@ def case_offline(page, server):
 
 CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_touch,
-         case_focus_select,
+         case_phone_keyboard, case_focus_select,
          case_presses_beside_controls, case_system_menu, case_endings)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).

@@ -10,10 +10,13 @@ using Web::val;
 namespace {
 
 // The text box carries the control's name: it is what has the focus and the value. The arrows
-// are the pointer's; the keyboard has Up and Down, a screen reader the value.
+// are the pointer's; the keyboard has Up and Down, a screen reader the value. A phone gives the
+// field its full keyboard, as its text may hold a sign, "$" and hexadecimal digits, and leaves
+// the text as typed: no capitals, corrections or suggestions.
 constexpr char16_t fieldMarkup[]
     = u"<div class=\"ggt-spin\"><input class=\"ggt-spin-text\" type=\"text\" id "
-      u"autocomplete=\"off\" spellcheck=\"false\" role=\"spinbutton\" "
+      u"inputmode=\"text\" autocomplete=\"off\" autocapitalize=\"off\" autocorrect=\"off\" "
+      u"spellcheck=\"false\" role=\"spinbutton\" "
       u"aria-valuemin=\"-2147483648\" aria-valuemax=\"2147483647\">"
       u"<div class=\"ggt-arrow ggt-up\" aria-hidden=\"true\"></div>"
       u"<div class=\"ggt-arrow ggt-down\" aria-hidden=\"true\"></div></div>";
