@@ -494,6 +494,26 @@ def case_focus_select(page):
     start, end = page.selection("Zahl b")
     if start != end:
         raise Failure(f"Zahl b selected {start}..{end} after a press in its text")
+    # However soon a key follows a press, the order of the two decides: on a busy page, whose
+    # timers all run late, a Tab right after a press still selects the text it brings the
+    # focus to, and the press still places the caret.
+    page.call("""() => { const later = window.setTimeout.bind(window);
+        window.setTimeout = (run, ms, ...rest) => later(run, (ms || 0) + 2000, ...rest);
+        return true; }""")
+    page.replace("Zahl a", "678")
+    for pressed, keys, focus in ((("Zahl b", "Zahl a"), (browsers.TAB,), "Zahl b"),
+                                 (("Zahl a", "Zahl b"), ((browsers.SHIFT, browsers.TAB),), "Zahl a"),
+                                 (("Zahl b",), (browsers.TAB, (browsers.SHIFT, browsers.TAB)),
+                                  "Zahl b")):
+        for name in pressed:
+            page.click_field(name)
+        start, end = page.selection(pressed[-1])
+        if start != end:
+            raise Failure(f"{pressed[-1]} selected {start}..{end} after a press in its text")
+        page.keys(*keys)
+        expect(f"focus after presses on {pressed} and the keys {keys!r}", page.focused(), focus)
+        expect(f"{focus}'s selection after presses on {pressed} and the keys {keys!r}",
+               page.selection(focus), [0, len(page.text(focus))])
 
 
 def case_presses_beside_controls(page):
@@ -614,11 +634,31 @@ def case_system_menu(page):
     page.click_at(_menu_entry(page, "Wiederherstellen"))
     expect("maximised after Wiederherstellen", page.call(maximised), False)
     expect("focus after Wiederherstellen", page.focused(), "Zahl b")
-    # A press outside the open menu closes it, and goes where it goes.
-    page.click_at(_system_icon(page))
-    page.click_field("Zahl a")
-    expect("the menu after a press outside it", page.call(MENU), None)
-    expect("focus after a press outside the menu", page.focused(), "Zahl a")
+    # A press outside the open menu closes it, and goes where it goes: a press that takes no
+    # focus leaves it where it was before the menu.
+    places = page.call("""() => {
+        const label = [...document.querySelectorAll("body *")]
+            .find((el) => el.children.length === 0 && el.textContent === "und");
+        const bar = caption("Form1").getBoundingClientRect();
+        const window = caption("Form1").closest("[role=group]").getBoundingClientRect();
+        const field = spinbutton("Zahl a").getBoundingClientRect();
+        return {"the client area": [Math.round(field.left + field.width / 2),
+                                    Math.round(field.bottom + 10)],
+                "a label": middle(label),
+                "the caption bar": [Math.round(bar.left + 10), Math.round(bar.top + bar.height / 2)],
+                "beside the window": [Math.round(window.right + 20), Math.round(window.top + 20)]};
+    }""")
+    for place, point, focus in (("the client area", places["the client area"], "Zahl b"),
+                                ("a label", places["a label"], "Zahl b"),
+                                ("the caption bar", places["the caption bar"], "Zahl b"),
+                                ("beside the window", places["beside the window"], None),
+                                ("a field", page.field_points("Zahl a")["text"], "Zahl a")):
+        page.click_field("Zahl b")
+        page.click_at(_system_icon(page))
+        expect(f"the menu open before a press on {place}", page.call(MENU) is not None, True)
+        page.click_at(point)
+        expect(f"the menu after a press on {place}", page.call(MENU), None)
+        expect(f"focus after a press on {place} with the menu open", page.focused(), focus)
     expect("Zahl b after the menu", page.text("Zahl b"), "7")
 
 

@@ -37,7 +37,7 @@ Module['ggtKeepFocusOnOk'] = function (box) {
 // where it is; Up and Down move between the other entries, round; Enter, Space or a click
 // chooses one, which clicks the caption's box that does the same (the program takes the
 // click), as a double click on the icon clicks the close box. Escape, a choice or a press
-// outside close the menu; but for the press the focus goes back where it was.
+// anywhere outside close the menu; the focus goes back where it was, unless the press takes it.
 Module['ggtSystemMenu'] = function (frame) {
     var $ = frame.querySelector.bind(frame);
     var icon = $('.ggt-system'), menu = $('[role="menu"]'), close = $('.ggt-close');
@@ -63,6 +63,12 @@ Module['ggtSystemMenu'] = function (frame) {
         entries[maximised ? 0 : 1].focus();
     });
     icon.addEventListener('dblclick', function () { shut(false); close.click(); });
+    // A press in the window outside the menu closes it before the press is handled, even where
+    // the press itself moves no focus (the client area, a label, the caption bar): the window
+    // then gets the focus back where it was. The icon's own press toggles the menu.
+    frame.addEventListener('pointerdown', function (event) {
+        if (!menu.contains(event.target) && event.target !== icon) shut(true);
+    }, true);
     frame.addEventListener('keydown', function (event) {
         if (event.key == ' ' && event.altKey && !event.ctrlKey && !event.metaKey && menu.hidden) {
             event.preventDefault();

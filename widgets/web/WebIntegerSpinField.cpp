@@ -32,14 +32,13 @@ IntegerSpinField::Peer::Peer(Form &owner, const IntegerSpinField &field, const B
       repeatTimer([this] {
           repeatTimer.start(repeatIntervalMs);
           repeat.timerFired();
-      }),
-      textPressEnd([this] { focusSelection.textPressEnds(); })
+      })
 {
     input.set("name", val(field.name()));
     input.call<void>("setAttribute", val("aria-label"), toJs(field.accessibleName()));
     listen(input,
            { "keydown", "beforeinput", "input", "compositionstart", "compositionend", "pointerdown",
-             "mousedown", "focus", "blur" });
+             "mousedown", "pointerup", "pointercancel", "mouseup", "focus", "blur" });
     // A touch browser moves a tap to the nearest element it knows to take clicks, so the arrows
     // take them too, or a tap on an arrow would land in the text beside it; the click itself does
     // nothing, as the step belongs to the release.
@@ -73,20 +72,27 @@ void IntegerSpinField::Peer::handleEvent(const std::string &type, const val &eve
     } else if (type == "compositionend") {
         composed(event);
     } else if (type == "pointerdown" || type == "mousedown") {
-        // The browser gives the focus, if it does, right after the press, in the same task: a
+        // The browser gives the focus, if it does, after the press and before anything else: a
         // mouse's at once, a finger's with the mouse press that follows the tap.
         focusSelection.textPressBegins();
-        textPressEnd.start(0);
     } else if (type == "focus") {
+        // The press that brought this focus, if one did, is done with: the next focus, from a
+        // key or anything else, selects the text, however soon it comes.
         if (focusSelection.focusReceived(FocusSelection::Cause::Other))
             selectAllText();
-    } else if (type == "blur") {
-        focusSelection.focusLost();
+        focusSelection.textPressEnds();
+    } else if (type == "blur" || type == "pointerup" || type == "pointercancel"
+               || type == "mouseup") {
+        focusSelection.textPressEnds();
+        if (type == "blur")
+            focusSelection.focusLost();
     }
 }
 
 void IntegerSpinField::Peer::keyDown(const val &event)
 {
+    // A key while a press on the text is held: what focus it brings is the keyboard's.
+    focusSelection.textPressEnds();
     const std::string key = event["key"].as<std::string>();
     const KeyNavigation::Modifiers held = Web::modifiers(event);
     if (key == "ArrowUp" || key == "ArrowDown") {

@@ -49,8 +49,6 @@ struct IntegerSpinField::Peer : Web::ControlElement,
     // The repeat timer fires every repeatIntervalMs until stopped (0: stopped).
     int repeatIntervalMs = 0;
     Web::Timer repeatTimer;
-    // A press on the text ends once the focus it may bring has come, in the same task.
-    Web::Timer textPressEnd;
     // The text and selection before an input method began composing, to mend its commit.
     std::u16string beforeComposition;
     int compositionStart = 0;
