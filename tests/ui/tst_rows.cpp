@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -77,16 +78,27 @@ Qt::Key toQt(Rows::Key key)
     return Qt::Key_unknown;
 }
 
-// Sends the input to whichever widget has the focus, as the keyboard does; a click to the
-// control of its name in the active window, where the mouse is.
+// Sends the input to whichever widget has the focus, as the keyboard does; a click or a press
+// to the control of its name in the active window, where the mouse is.
 void replay(const Rows::Input &input)
 {
-    if (input.kind == Rows::Input::Kind::Click) {
+    if (input.control != nullptr) {
         QWidget *window = QApplication::activeWindow();
         QVERIFY(window);
         auto *control = window->findChild<QWidget *>(QLatin1String(input.control));
         QVERIFY(control);
-        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(3, control->height() / 2));
+        if (input.kind == Rows::Input::Kind::Click) {
+            QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(3, control->height() / 2));
+        } else if (input.kind == Rows::Input::Kind::Focus) {
+            control->setFocus(Qt::OtherFocusReason);
+        } else {
+            auto *field = qobject_cast<QtIntegerSpinField *>(control);
+            QVERIFY(field);
+            QToolButton *up = field->upButton();
+            QTest::mousePress(up, Qt::LeftButton);
+            // Released away from the arrow, so that no step rewrites the text.
+            QTest::mouseRelease(up, Qt::LeftButton, {}, QPoint(-up->x() - 20, up->height() / 2));
+        }
         return;
     }
     QWidget *focus = QApplication::focusWidget();

@@ -25,7 +25,7 @@ struct TypingRow
     std::vector<Input> input;
     std::u16string after;
     int beeps;
-    Lanes lanes = BothLanes;
+    Lanes lanes = AllLanes;
 };
 
 const std::vector<TypingRow> &typingRows();
@@ -38,7 +38,7 @@ struct PasteRow
     const char *name;
     std::u16string clipboard;
     PasteWay way;
-    Lanes lanes = BothLanes;
+    Lanes lanes = AllLanes;
 };
 
 const std::vector<PasteRow> &pasteRows();
@@ -50,7 +50,7 @@ struct StepRow
     std::u16string before;
     Key key;
     std::u16string after;
-    Lanes lanes = BothLanes;
+    Lanes lanes = AllLanes;
 };
 
 const std::vector<StepRow> &stepRows();
@@ -65,7 +65,7 @@ struct FocusRow
     const char *from;
     std::vector<Input> way;
     bool selected;
-    Lanes lanes = BothLanes;
+    Lanes lanes = AllLanes;
 };
 
 const std::vector<FocusRow> &focusRows();
@@ -75,7 +75,7 @@ struct FocusOutRow
 {
     const char *name;
     std::u16string text;
-    Lanes lanes = BothLanes;
+    Lanes lanes = AllLanes;
 };
 
 const std::vector<FocusOutRow> &focusOutRows();

@@ -16,7 +16,7 @@ struct TabRow
     const char *name;
     unsigned modifiers;
     std::vector<const char *> visited;
-    Lanes lanes = BothLanes;
+    Lanes lanes = AllLanes;
 };
 
 const std::vector<TabRow> &tabRows();
@@ -30,7 +30,7 @@ struct ButtonKeyRow
     Input key;
     const char *focus;
     bool calculates;
-    Lanes lanes = BothLanes;
+    Lanes lanes = AllLanes;
 };
 
 const std::vector<ButtonKeyRow> &buttonKeyRows();

@@ -66,19 +66,33 @@ WORD virtualKey(const Rows::Input &input)
     return 0;
 }
 
-// The window of a control, by its name.
+// The window of a control, by its name; the screen's place of a field's up arrow, by its name.
 using ControlByName = std::function<HWND(const char *)>;
+using ArrowByName = std::function<RECT(const char *)>;
 
-std::vector<INPUT> inputsOf(const Rows::Input &input, const ControlByName &control)
+struct Controls
+{
+    ControlByName window;
+    ArrowByName upArrow;
+};
+
+std::vector<INPUT> inputsOf(const Rows::Input &input, const Controls &controls)
 {
     std::vector<INPUT> inputs;
     if (input.kind == Rows::Input::Kind::Click) {
-        const HWND target = control(input.control);
+        const HWND target = controls.window(input.control);
         RECT client {};
         GetClientRect(target, &client);
         const POINT point = screenPoint(target, { 4, client.bottom / 2 });
         return { mouseEvent(MOUSEEVENTF_MOVE, point), mouseEvent(MOUSEEVENTF_LEFTDOWN),
                  mouseEvent(MOUSEEVENTF_LEFTUP) };
+    }
+    if (input.kind == Rows::Input::Kind::PressArrow) {
+        const RECT arrow = controls.upArrow(input.control);
+        const POINT middle { (arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2 };
+        // Released away from the arrow, so that no step rewrites the text.
+        return { mouseEvent(MOUSEEVENTF_MOVE, middle), mouseEvent(MOUSEEVENTF_LEFTDOWN),
+                 mouseEvent(MOUSEEVENTF_MOVE, { 0, 0 }), mouseEvent(MOUSEEVENTF_LEFTUP) };
     }
     if (input.kind == Rows::Input::Kind::Type)
         return typed(toWide(input.text));
@@ -100,11 +114,18 @@ std::vector<INPUT> inputsOf(const Rows::Input &input, const ControlByName &contr
     return inputs;
 }
 
-void replay(const std::vector<Rows::Input> &inputs, const ControlByName &control = {})
+// The program's own SetFocus comes between the inputs, once those before it have come through.
+void replay(const std::vector<Rows::Input> &inputs, const Controls &controls = {})
 {
     std::vector<INPUT> events;
     for (const Rows::Input &input : inputs) {
-        const std::vector<INPUT> more = inputsOf(input, control);
+        if (input.kind == Rows::Input::Kind::Focus) {
+            deliver(std::exchange(events, {}));
+            SetFocus(controls.window(input.control));
+            handlePendingMessages();
+            continue;
+        }
+        const std::vector<INPUT> more = inputsOf(input, controls);
         events.insert(events.end(), more.begin(), more.end());
     }
     deliver(events);
@@ -161,6 +182,13 @@ protected:
         }
         ADD_FAILURE() << "no control " << wanted;
         return nullptr;
+    }
+
+    const IntegerSpinField &fieldByName(const std::string &wanted) const
+    {
+        return wanted == "Zahl_b"  ? *form->Zahl_b
+            : wanted == "Ergebnis" ? *form->Ergebnis
+                                   : *form->Zahl_a;
     }
 
     // Tabs to the control of that name, as a user would.
@@ -346,7 +374,9 @@ TEST_P(Focusing, FocusSelectsTheWholeTextExceptFromAPressOnIt)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(textOf(zahlA()), L"1234") << "losing the focus leaves the text";
-    replay(row.way, [this](const char *name) { return byName(name); });
+    replay(row.way,
+           { [this](const char *name) { return byName(name); },
+             [this](const char *name) { return fieldByName(name).peer().arrowOnScreen(+1); } });
     EXPECT_EQ(GetFocus(), zahlA());
     const auto [start, end] = selectionOf(zahlA());
     if (row.selected) {
