@@ -10,6 +10,7 @@ GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10); GGT_WEB_CASES,
 names separated by commas (arrows,offline), runs only those cases.
 """
 
+import contextlib
 import json
 import os
 import struct
@@ -474,7 +475,8 @@ def case_phone_keyboard(page):
     the field's attributes."""
     for name in ("Zahl a", "Zahl b", "Ergebnis"):
         found = page.call("""(name) => { const el = spinbutton(name);
-            return {keyboard: el.inputMode || "text", capitals: "autocapitalize" in el ? el.autocapitalize : "none",
+            return {keyboard: el.inputMode || "text",
+                    capitals: "autocapitalize" in el ? el.autocapitalize : "none",
                     corrections: "autocorrect" in el ? el.autocorrect
                         : el.getAttribute("autocorrect") !== "off",
                     suggestions: el.spellcheck || el.autocomplete !== "off"}; }""", name)
@@ -684,7 +686,8 @@ def _closed(page):
 def case_endings(page):
     """Schließen, the close box, the system menu and a double click on its icon end the program
     with exit status 0: the window goes and the page closes itself; where the browser keeps the
-    tab, the page says that the program has ended and offers to start it again."""
+    tab, the page says that the program has ended and offers to start it again, with the focus
+    on that offer."""
     for how, keep_tab in (("Schließen", True), ("close box", True), ("system menu", True),
                           ("double click on the icon", True), ("Schließen", False),
                           ("close box", False)):
@@ -711,6 +714,7 @@ def case_endings(page):
         expect(f"exit status after {how}", state["status"], 0)
         expect(f"the page's close after {how}", _closed(page), {"status": 0})
         expect(f"ways to start again after {how}", len(state["restart"]), 1)
+        expect(f"focus on the end page after {how}", page.focused(), "Neu starten")
         page.click_at(state["restart"][0])
         page.interactive()
         expect(f"Zahl a after starting again after {how}", page.text("Zahl a"), "0")
@@ -751,6 +755,38 @@ def case_accessibility(page):
     expect("the alert dialog's name", value(alerts[0], "name"), "ggt")
 
 
+def case_end_announced(page):
+    """The end page's sentence comes into a live region that a screen reader knows from the
+    start (it announces changes in the regions it knows), and the focus goes to Neu starten."""
+    def statuses():
+        nodes = page.browser.cdp("Accessibility.getFullAXTree")["nodes"]
+        by_id = {n["nodeId"]: n for n in nodes}
+
+        def text(node):
+            own = node.get("name", {}).get("value", "") if node["role"]["value"] == "StaticText" \
+                else ""
+            return own + "".join(text(by_id[c]) for c in node.get("childIds", []) if c in by_id)
+
+        return [{"live": {p["name"]: p["value"].get("value")
+                          for p in n.get("properties", [])}.get("live"), "text": text(n)}
+                for n in nodes if n["role"]["value"] == "status" and not n.get("ignored")]
+
+    expect("the live regions while the program runs", statuses(), [{"live": "polite", "text": ""}])
+    page.call("() => { sessionStorage.setItem('ggt-e2e-keep-tab', 'yes'); return true; }")
+    try:
+        page.click_button("Schließen")
+        page.poll("the end page",
+                  "() => caption('Form1') === null && button('Neu starten') !== null")
+        # The accessibility tree follows the page a moment later.
+        announced = [{"live": "polite", "text": "Das Programm ist beendet."}]
+        with contextlib.suppress(Failure):
+            page.poll("the sentence in the live region", lambda: statuses() == announced)
+        expect("the live regions on the end page", statuses(), announced)
+        expect("focus on the end page", page.focused(), "Neu starten")
+    finally:
+        page.call("() => { sessionStorage.removeItem('ggt-e2e-keep-tab'); return true; }")
+
+
 def case_input_method(page):
     """Text an input method commits is filtered as typed text is, with one beep for a commit that
     drops anything, as for a key; while composing, the field shows what is being composed."""
@@ -788,7 +824,7 @@ CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow,
          case_presses_beside_controls, case_system_menu, case_endings)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
-CHROMIUM_CASES = (case_accessibility, case_input_method)
+CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)
 # The cases that change what the server does, offline last: they are given the server too.
 SERVER_CASES = (case_update, case_offline)
 
