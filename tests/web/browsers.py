@@ -8,6 +8,7 @@ try to reach update and settings servers whatever their preferences say).
 """
 
 import asyncio
+import base64
 import contextlib
 import json
 import os
@@ -84,6 +85,22 @@ class Chromium:
         # Unless the actions made the page close its window.
         if release and self.windows():
             self.driver.execute("clearActionState")
+
+    def emulate_screen(self, size=None, density=1):
+        """Gives the page a screen of size (width, height) CSS pixels at density device pixels
+        to each, a phone's or a tablet's (a phone's browser lays the page out by its viewport
+        meta element) where the density is above 1; None gives the browser's window back."""
+        if size is None:
+            self.cdp("Emulation.clearDeviceMetricsOverride")
+        else:
+            self.cdp("Emulation.setDeviceMetricsOverride", {
+                "width": size[0], "height": size[1], "deviceScaleFactor": density,
+                "mobile": density > 1})
+
+    def screenshot(self, path):
+        with open(path, "wb") as shot:
+            shot.write(base64.b64decode(self.cdp("Page.captureScreenshot",
+                                                 {"format": "png"})["data"]))
 
     def touch_screen(self, on):
         """Makes the page's device a touch screen, or no longer one: the page sees touch points,
@@ -270,6 +287,20 @@ class Firefox:
         # Unless the actions made the page close its window.
         if release and self.windows():
             self.bidi.send("input.releaseActions", {"context": self.context})
+
+    def emulate_screen(self, size=None, density=1):
+        """The page's viewport at size (width, height) CSS pixels, at density device pixels to
+        each; None gives the window's back. A desktop Firefox has no phone's layout: it shows
+        the page at the viewport's width, as on a phone with its viewport meta element."""
+        self.bidi.send("browsingContext.setViewport", {
+            "context": self.context,
+            "viewport": None if size is None else {"width": size[0], "height": size[1]},
+            "devicePixelRatio": None if size is None else density})
+
+    def screenshot(self, path):
+        with open(path, "wb") as shot:
+            shot.write(base64.b64decode(self.bidi.send("browsingContext.captureScreenshot", {
+                "context": self.context})["data"]))
 
     def touch_screen(self, on):
         """Touch input actions need no touch screen."""

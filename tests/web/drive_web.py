@@ -485,6 +485,86 @@ def case_phone_keyboard(page):
                 "suggestions": False})
 
 
+# Screens the window must fit, from phones to a laptop's: (viewport in CSS pixels, device
+# pixels to each, the window's rectangle on it: left, top, width, height). Where the viewport
+# holds the window at its place, it is there at its size; where it does not, the window moves
+# up and left just as far as needed; where the window alone does not fit, it is shown scaled
+# down uniformly to the largest size that fits (a width of 360 of 471 is 0.7643: 284.3 high).
+SCREENS = (
+    ((360, 640), 3, (0, 116, 360, 284.3)),
+    ((390, 844), 3, (0, 116, 390, 308.0)),
+    ((844, 390), 3, (192, 18, 471, 372)),
+    ((640, 360), 3, (184, 0, 455.8, 360)),
+    ((768, 1024), 2, (192, 116, 471, 372)),
+    ((1280, 800), 1, (192, 116, 471, 372)),
+)
+# A rectangle's edge may lie off by this much from the one expected (the page's layout unit
+# and the scale's rounding).
+EDGE_SLACK = 0.5
+# The window, as the viewport shows it, and what the page scrolls.
+ON_SCREEN = """() => { const frame = caption("Form1").closest('[role="group"]');
+    const r = frame.getBoundingClientRect(), root = document.documentElement,
+        scroller = document.scrollingElement;
+    return {rect: [r.left, r.top, r.width, r.height], view: [root.clientWidth, root.clientHeight],
+            overflow: scroller.scrollWidth - scroller.clientWidth,
+            zoom: visualViewport.scale, density: devicePixelRatio}; }"""
+
+
+def _check_on_screen(page, what, size, density, expected):
+    def matches(found):
+        return found if all(abs(a - b) <= EDGE_SLACK
+                            for a, b in zip(found["rect"], expected)) else None
+
+    found = page.call(ON_SCREEN)
+    if not matches(found):
+        # The browser tells the page of a changed viewport after it has changed.
+        with contextlib.suppress(Failure):
+            found = page.poll(f"the window fitted {what}", lambda: matches(page.call(ON_SCREEN)))
+    expect(f"the viewport {what}", (found["view"], found["density"]), (list(size), density))
+    expect(f"the page's zoom {what}", found["zoom"], 1)
+    expect(f"the page's sideways scroll {what}", found["overflow"], 0)
+    left, top, width, height = found["rect"]
+    inside = (left >= 0 and top >= 0 and left + width <= size[0] + 0.01
+              and top + height <= size[1] + 0.01)
+    expect(f"the window {[round(v, 1) for v in found['rect']]} wholly in the viewport {what}",
+           inside, True)
+    if not matches(found):
+        raise Failure(f"the window {what}: expected {expected}, got "
+                      f"{[round(v, 1) for v in found['rect']]}")
+
+
+def case_small_screens(page):
+    """On each screen the window whole in view, at its place and size where the screen holds
+    it, moved up and left or scaled down where not, and nothing to scroll sideways: when the
+    viewport changes under the running program (a browser's window resized, a phone turned),
+    and from the start on it. In Chromium a pinch zoom then zooms the page."""
+    try:
+        for size, density, expected in SCREENS:
+            page.browser.emulate_screen(size, density)
+            _check_on_screen(page, f"after a change to {size[0]}x{size[1]}", size, density,
+                             expected)
+            page.restart()
+            _check_on_screen(page, f"from the start at {size[0]}x{size[1]}", size, density,
+                             expected)
+        if page.browser.name == "chromium":
+            size, density, expected = SCREENS[0]
+            page.browser.emulate_screen(size, density)
+            page.restart()
+            # Two fingers spread in the page's empty lower half, below the window.
+            page.browser.cdp("Input.synthesizePinchGesture", {
+                "x": size[0] // 2, "y": size[1] - 100, "scaleFactor": 2,
+                "gestureSourceType": "default"})
+            zoom = page.poll("the pinch zoom", "() => visualViewport.scale > 1.5 "
+                             "&& visualViewport.scale")
+            expect("the window's place on the page after the pinch",
+                   [round(v) for v in page.call(ON_SCREEN)["rect"]],
+                   [round(v) for v in expected])
+            if zoom > 2.01:
+                raise Failure(f"the pinch zoomed to {zoom}, spread to 2")
+    finally:
+        page.browser.emulate_screen(None)
+
+
 def case_focus_select(page):
     """Focus from a key selects the whole text; a press in the text places the caret."""
     page.replace("Zahl b", "12345")
@@ -820,7 +900,7 @@ def case_offline(page, server):
 
 CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_touch,
-         case_phone_keyboard, case_focus_select,
+         case_phone_keyboard, case_small_screens, case_focus_select,
          case_presses_beside_controls, case_system_menu, case_endings)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).

@@ -4,6 +4,7 @@
 #include "widgets/web/WebText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using Web::val;
@@ -27,6 +28,32 @@ constexpr char16_t windowMarkup[]
       u"<div role=\"menuitem\" tabindex=\"-1\">Maximieren</div><hr>"
       u"<div role=\"menuitem\" tabindex=\"-1\">Schließen</div></div></div>";
 
+struct Placement
+{
+    int left = 0;
+    int top = 0;
+    double scale = 1;
+};
+
+// The wanted bounds, scaled down uniformly to the largest size that fits the view where they do
+// not, and moved just as far as needed to bring them whole into view.
+Placement fitInto(const Bounds &wanted, double viewWidth, double viewHeight)
+{
+    Placement placed;
+    if (wanted.width > 0 && wanted.height > 0) {
+        const double fits = std::min({ 1.0, viewWidth / wanted.width, viewHeight / wanted.height });
+        // Rounded down to the six decimals the transform is written with, never up.
+        placed.scale = std::floor(fits * 1e6) / 1e6;
+    }
+    const auto fit = [](int start, double extent, double view) {
+        const int last = std::max(0, static_cast<int>(std::floor(view - extent)));
+        return std::clamp(start, 0, last);
+    };
+    placed.left = fit(wanted.left, wanted.width * placed.scale, viewWidth);
+    placed.top = fit(wanted.top, wanted.height * placed.scale, viewHeight);
+    return placed;
+}
+
 } // namespace
 
 Form::Peer::Peer(Form &form)
@@ -48,6 +75,9 @@ Form::Peer::Peer(Form &form)
     listen(frame,
            { "pointerdown", "pointermove", "pointerup", "lostpointercapture", "click", "dblclick",
              "focusin" });
+    // The viewport's size changes with the browser's window, or a phone turned; a pinch zoom
+    // leaves it as it is.
+    listen(val::global("window"), { "resize" });
     val::module_property("ggtSystemMenu")(frame);
 }
 
@@ -59,7 +89,9 @@ Form::Peer::~Peer()
 void Form::Peer::handleEvent(const std::string &type, const val &event)
 {
     const val target = event["target"];
-    if (type == "click") {
+    if (type == "resize") {
+        fitIntoView();
+    } else if (type == "click") {
         // The system menu's entries click these boxes (WebEvents.js).
         if (target.strictlyEquals(closeBox))
             owner.close();
@@ -106,7 +138,7 @@ void Form::Peer::pointerDown(const val &target, const val &event)
     // The caption bar moves the window and its frame sizes it, as a window manager does.
     grabX = event["clientX"].as<int>();
     grabY = event["clientY"].as<int>();
-    grabbed = outer;
+    grabbed = shown;
     if (onFrame)
         resizing = edgesAt(event);
     else
@@ -119,26 +151,34 @@ void Form::Peer::pointerMove(const val &target, const val &event)
     const int dx = event["clientX"].as<int>() - grabX;
     const int dy = event["clientY"].as<int>() - grabY;
     if (moving) {
-        outer.left = grabbed.left + dx;
+        shown.left = grabbed.left + dx;
         // The caption bar stays on the page, where the pointer can take hold of it again.
-        outer.top = std::max(0, grabbed.top + dy);
+        shown.top = std::max(0, grabbed.top + dy);
     } else if (resizing != 0) {
+        // The edge follows the pointer, on a scaled window too.
+        const int dxWindow = static_cast<int>(std::lround(dx / scale));
+        const int dyWindow = static_cast<int>(std::lround(dy / scale));
         const int width = std::max(Web::Metrics::MinimumWidth,
-                                   grabbed.width + ((resizing & Left) ? -dx : 0)
-                                       + ((resizing & Right) ? dx : 0));
+                                   grabbed.width + ((resizing & Left) ? -dxWindow : 0)
+                                       + ((resizing & Right) ? dxWindow : 0));
         const int height = std::max(Web::Metrics::MinimumHeight,
-                                    grabbed.height + ((resizing & Top) ? -dy : 0)
-                                        + ((resizing & Bottom) ? dy : 0));
-        outer.left = (resizing & Left) ? grabbed.left + grabbed.width - width : grabbed.left;
-        outer.top = (resizing & Top) ? grabbed.top + grabbed.height - height : grabbed.top;
-        outer.width = width;
-        outer.height = height;
+                                    grabbed.height + ((resizing & Top) ? -dyWindow : 0)
+                                        + ((resizing & Bottom) ? dyWindow : 0));
+        const auto moved = [this](int start, int before, int after) {
+            return start + static_cast<int>(std::lround((before - after) * scale));
+        };
+        shown.left = (resizing & Left) ? moved(grabbed.left, grabbed.width, width) : grabbed.left;
+        shown.top = (resizing & Top) ? moved(grabbed.top, grabbed.height, height) : grabbed.top;
+        shown.width = width;
+        shown.height = height;
     } else {
         if (target.strictlyEquals(frame) && !maximised)
             Web::setStyle(frame, "cursor", val(cursorFor(edgesAt(event))));
         return;
     }
-    Web::place(frame, outer);
+    // Where the user puts the window is where it wants to be from now on.
+    outer = shown;
+    applyPlacement();
 }
 
 int Form::Peer::edgesAt(const val &event) const
@@ -146,14 +186,15 @@ int Form::Peer::edgesAt(const val &event) const
     const val box = frame.call<val>("getBoundingClientRect");
     const double x = event["clientX"].as<double>();
     const double y = event["clientY"].as<double>();
+    const double frameWidth = Web::Metrics::FrameWidth * scale;
     int edges = 0;
-    if (x < box["left"].as<double>() + Web::Metrics::FrameWidth)
+    if (x < box["left"].as<double>() + frameWidth)
         edges |= Left;
-    else if (x >= box["right"].as<double>() - Web::Metrics::FrameWidth)
+    else if (x >= box["right"].as<double>() - frameWidth)
         edges |= Right;
-    if (y < box["top"].as<double>() + Web::Metrics::FrameWidth)
+    if (y < box["top"].as<double>() + frameWidth)
         edges |= Top;
-    else if (y >= box["bottom"].as<double>() - Web::Metrics::FrameWidth)
+    else if (y >= box["bottom"].as<double>() - frameWidth)
         edges |= Bottom;
     return edges;
 }
@@ -191,8 +232,38 @@ void Form::Peer::forget(Web::ControlElement &control)
     owner.forgetInTabOrder(control);
 }
 
+void Form::Peer::fitIntoView()
+{
+    // The layout viewport, without its scroll bars: what the page shows at a zoom of 1. The
+    // scroll bars a window off the view made go once it is in view, and the view grows by
+    // them: then the window fits again, into the view as it is without them.
+    const val view = Web::document()["documentElement"];
+    double width = -1;
+    double height = -1;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (view["clientWidth"].as<double>() == width
+            && view["clientHeight"].as<double>() == height)
+            break;
+        width = view["clientWidth"].as<double>();
+        height = view["clientHeight"].as<double>();
+        const Placement placed = fitInto(outer, width, height);
+        shown = { placed.left, placed.top, outer.width, outer.height };
+        scale = placed.scale;
+        applyPlacement();
+    }
+}
+
+void Form::Peer::applyPlacement()
+{
+    Web::place(frame, shown);
+    // A transform without will-change is drawn again at its scale: the text stays sharp.
+    Web::setStyle(frame, "transform",
+                  val(scale < 1 ? "scale(" + std::to_string(scale) + ")" : std::string()));
+}
+
 void Form::Peer::show()
 {
+    fitIntoView();
     frame.set("hidden", val(false));
     focusFirst();
 }
@@ -258,7 +329,7 @@ void Form::setCaption(std::u16string_view caption)
 void Form::setBounds(const Bounds &outer)
 {
     m_peer->outer = outer;
-    Web::place(m_peer->frame, outer);
+    m_peer->fitIntoView();
 }
 
 void Form::useButtonFaceColour()

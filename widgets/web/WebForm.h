@@ -28,6 +28,11 @@ struct Form::Peer : Web::EventTarget
     static bool canTakeFocus(const Web::val &element);
     void focusFirst();
     void show();
+    // Places the window where it wanted to be, as far as the page's viewport lets it: moved up
+    // and left until it is whole in view, and scaled down where even the window alone does
+    // not fit. A screen that holds the window leaves it as it is.
+    void fitIntoView();
+    void applyPlacement();
     void toggleMaximised();
     void pointerDown(const Web::val &target, const Web::val &event);
     void pointerMove(const Web::val &target, const Web::val &event);
@@ -47,12 +52,16 @@ struct Form::Peer : Web::EventTarget
     Web::val closeBox;
     Web::val client;
     std::vector<Web::ControlElement *> controls;
+    // Where the program or the user put the window, and where it is shown, at what scale: the
+    // same unless the viewport is too small for it.
     Bounds outer;
+    Bounds shown;
+    double scale = 1;
     bool maximised = false;
     // The control that last had the focus, which gets it back when the window is activated.
     Web::val lastFocus;
     // The caption bar being dragged, or the frame's edges: where the pointer took hold, and the
-    // window's bounds then.
+    // window's shown bounds then.
     bool moving = false;
     int resizing = 0;
     int grabX = 0;
