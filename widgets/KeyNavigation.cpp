@@ -25,6 +25,17 @@ Action buttonKey(Key key, Modifiers modifiers)
     }
 }
 
+std::u16string captionWithoutAccelerators(std::u16string_view caption)
+{
+    std::u16string marked;
+    for (const char16_t character : caption) {
+        if (character == u'&')
+            marked += u'&';
+        marked += character;
+    }
+    return marked;
+}
+
 std::size_t nextInTabOrder(std::size_t current, std::size_t count, Action direction)
 {
     if (count == 0)

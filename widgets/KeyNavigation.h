@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // How keys move the focus through a form and act on its buttons, as pure functions: nothing
 // here needs a window. Each toolkit translates its own key events into these terms.
@@ -28,6 +30,11 @@ Action formKey(Key key, Modifiers modifiers);
 // focus with any modifier, Right and Down forwards, Left and Up backwards; Enter without Shift,
 // Ctrl or Alt clicks the button. (Space clicks it on release, as the toolkits do themselves.)
 Action buttonKey(Key key, Modifiers modifiers);
+
+// A button's caption has no accelerator marks: no Alt and letter clicks the button, and an "&"
+// in it is shown as it is. This is the caption as a toolkit that reads "&" as a mark, and "&&"
+// as one "&" shown, is to be given it.
+std::u16string captionWithoutAccelerators(std::u16string_view caption);
 
 // The position in a tab order of count controls that the focus moves to from current: one
 // forwards or backwards, round from the last to the first and back.

@@ -7,9 +7,11 @@
 #include "tests/reference/ReferenceFieldText.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/BeepCounter.h"
+#include "tests/widgets/rows/CaptionForm.h"
 #include "tests/widgets/rows/FieldRows.h"
 #include "tests/widgets/rows/FormKeyRows.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -206,6 +208,8 @@ private slots:
     void focusSelection();
     void focusOut_data() { addRows(Rows::focusOutRows()); }
     void focusOut();
+    void captions_data() { addRows(Rows::captionRows()); }
+    void captions();
 
 private:
     QtIntegerSpinField *field(const char *name) const
@@ -407,6 +411,26 @@ void tst_Rows::focusOut()
     QCOMPARE(QApplication::focusWidget(), field("Zahl_b"));
     QCOMPARE(zahlA->text(), toQString(focusOut.text));
     checkNothingCalculated();
+}
+
+void tst_Rows::captions()
+{
+    QFETCH(int, row);
+    const Rows::CaptionRow &caption = Rows::captionRows().at(static_cast<std::size_t>(row));
+
+    CaptionForm form(caption.caption);
+    QtForm *window = widgetOf(form);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QtPushButton *button = widgetOf(*form.button);
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    // The text as the button shows it, and as a screen reader reads it, marks taken out.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), toQString(caption.caption));
+    replay(caption.key);
+    QCOMPARE(form.clicks, 0);
+    QCOMPARE(QApplication::focusWidget(), button);
 }
 
 GGT_APPLICATION_TEST_MAIN(tst_Rows)

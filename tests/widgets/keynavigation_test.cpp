@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using KeyNavigation::Action;
@@ -87,6 +88,33 @@ const std::vector<KeyRow> buttonKeyRows {
     { "other key", Key::Other, plain, Action::None },
 };
 INSTANTIATE_TEST_SUITE_P(KeyNavigation, ButtonKey, testing::ValuesIn(buttonKeyRows), RowName());
+
+struct CaptionRow
+{
+    const char *name;
+    std::u16string caption;
+    // As a toolkit that reads "&" as a mark is to be given it.
+    std::u16string marked;
+};
+
+class Caption : public testing::TestWithParam<CaptionRow>
+{ };
+
+TEST_P(Caption, HasNoAcceleratorMarks)
+{
+    EXPECT_EQ(KeyNavigation::captionWithoutAccelerators(GetParam().caption), GetParam().marked);
+}
+
+const std::vector<CaptionRow> captionRows {
+    { "no mark", u"Berechnen", u"Berechnen" },
+    { "an ampersand before a letter", u"Q&A", u"Q&&A" },
+    { "two ampersands stay two", u"Q&&A", u"Q&&&&A" },
+    { "an ampersand at the end", u"Q&", u"Q&&" },
+    { "an ampersand alone", u"&", u"&&" },
+    { "empty", u"", u"" },
+    { "beside a character beyond 16 bits", u"\U0001F600&", u"\U0001F600&&" },
+};
+INSTANTIATE_TEST_SUITE_P(KeyNavigation, Caption, testing::ValuesIn(captionRows), RowName());
 
 struct TabOrderRow
 {

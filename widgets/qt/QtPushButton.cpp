@@ -65,7 +65,8 @@ PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, cons
                        std::u16string_view caption)
     : Control(std::move(name)),
       m_peer(std::make_unique<Peer>(
-          new QtPushButton(fromUtf16(caption), owner.peer().widget.clientArea())))
+          new QtPushButton(fromUtf16(KeyNavigation::captionWithoutAccelerators(caption)),
+                           owner.peer().widget.clientArea())))
 {
     setControlPeer(*m_peer);
     place(m_peer->widget, this->name(), bounds, font);

@@ -47,18 +47,6 @@ LRESULT buttonHandler(Win32::ControlWindow &control, HWND window, UINT message, 
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
-// A button caption has no accelerator marks: an "&" is shown as it is.
-std::wstring withoutAccelerators(std::u16string_view caption)
-{
-    std::wstring text;
-    for (const char16_t character : caption) {
-        if (character == u'&')
-            text += L'&';
-        text += static_cast<wchar_t>(character);
-    }
-    return text;
-}
-
 } // namespace
 
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
@@ -68,7 +56,7 @@ PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
       accessibleName(caption)
 {
     // Never a default button: there is none on the form.
-    attach(create(0, L"BUTTON", withoutAccelerators(caption).c_str(),
+    attach(create(0, L"BUTTON", toWide(KeyNavigation::captionWithoutAccelerators(caption)).c_str(),
                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON));
     Win32::subclass(*this, buttonHandler);
 }

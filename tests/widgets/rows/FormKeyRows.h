@@ -2,6 +2,7 @@
 
 #include "tests/widgets/rows/Input.h"
 
+#include <string>
 #include <vector>
 
 // The keys that move the focus through the program's window and click its buttons, as rows
@@ -34,5 +35,18 @@ struct ButtonKeyRow
 };
 
 const std::vector<ButtonKeyRow> &buttonKeyRows();
+
+// A button's caption as it is shown, whatever it holds: an "&" in it is no accelerator mark, so
+// the key does not click the button. The program's window has no such caption: each driver
+// shows a form of one focused button with the caption (CaptionForm.h), then presses the key.
+struct CaptionRow
+{
+    const char *name;
+    std::u16string caption;
+    Input key;
+    Lanes lanes = AllLanes;
+};
+
+const std::vector<CaptionRow> &captionRows();
 
 } // namespace Rows

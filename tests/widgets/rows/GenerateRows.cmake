@@ -235,6 +235,14 @@ function(row_buttonKeys out row where)
     set(${out} "\"${from}\", ${key}, \"${focus}\", ${calculates}" PARENT_SCOPE)
 endfunction()
 
+function(row_captions out row where)
+    string(JSON caption GET "${row}" caption)
+    string(JSON key GET "${row}" key)
+    text_literal(caption "${caption}")
+    press_of(key "${key}" "${where}")
+    set(${out} "${caption}, ${key}" PARENT_SCOPE)
+endfunction()
+
 table(typing typing TypingRow typingRows)
 table(pasting pasting PasteRow pasteRows)
 table(stepping stepping StepRow stepRows)
@@ -242,6 +250,7 @@ table(focusSelection focusSelection FocusRow focusRows)
 table(focusOut focusOut FocusOutRow focusOutRows)
 table(tabOrder tabOrder TabRow tabRows)
 table(buttonKeys buttonKeys ButtonKeyRow buttonKeyRows)
+table(captions captions CaptionRow captionRows)
 
 file(WRITE "${OUTPUT}.new" "// Made from tests/widgets/rows/rows.json by GenerateRows.cmake: the rows are written there.
 #include \"tests/widgets/rows/FieldRows.h\"
@@ -249,7 +258,7 @@ file(WRITE "${OUTPUT}.new" "// Made from tests/widgets/rows/rows.json by Generat
 
 namespace Rows {
 
-${typing}${pasting}${stepping}${focusSelection}${focusOut}${tabOrder}${buttonKeys}} // namespace Rows
+${typing}${pasting}${stepping}${focusSelection}${focusOut}${tabOrder}${buttonKeys}${captions}} // namespace Rows
 ")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

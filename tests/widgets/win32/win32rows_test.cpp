@@ -2,12 +2,14 @@
 // real input through the system's queue. Under Wine on a private X server in the Windows lane.
 #include "tests/reference/ReferenceFieldText.h"
 #include "tests/support/TestRows.h"
+#include "tests/widgets/rows/CaptionForm.h"
 #include "tests/widgets/rows/FieldRows.h"
 #include "tests/widgets/rows/FormKeyRows.h"
 #include "tests/widgets/win32/Win32Input.h"
 #include "tests/widgets/win32/Win32ModalBoxes.h"
 #include "ui/Unit1.h"
 #include "widgets/Beep.h"
+#include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Peers.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +407,45 @@ TEST_P(FocusOut, LosingTheFocusLeavesTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Rows, FocusOut, testing::ValuesIn(win32Rows(Rows::focusOutRows())),
+                         RowName());
+
+// How wide the text is as the window draws it: the system takes "&" as a mark in a button's
+// text, or draws it as it is.
+enum class Marks { Read, DrawnAsTheyAre };
+
+LONG drawnWidth(HWND window, const std::wstring &text, Marks marks)
+{
+    const Win32::WindowContext context(window);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    const Win32::Selection selected(context.get(), font);
+    RECT extent {};
+    DrawTextW(context.get(), text.c_str(), static_cast<int>(text.size()), &extent,
+              DT_CALCRECT | DT_SINGLELINE | (marks == Marks::Read ? 0U : UINT { DT_NOPREFIX }));
+    return extent.right - extent.left;
+}
+
+class Captions : public Win32Rows, public testing::WithParamInterface<Rows::CaptionRow>
+{ };
+
+TEST_P(Captions, AnAmpersandIsShownAsItIs)
+{
+    const Rows::CaptionRow &row = GetParam();
+    CaptionForm captionForm(row.caption);
+    const HWND shown = captionForm.peer().window;
+    const HWND button = captionForm.button->peer().window;
+    ShowWindow(shown, SW_SHOWNORMAL);
+    SetForegroundWindow(shown);
+    ASSERT_TRUE(handleMessagesUntil([&] { return GetFocus() == button; }))
+        << "the caption form's button did not get the focus";
+    EXPECT_EQ(drawnWidth(button, textOf(button), Marks::Read),
+              drawnWidth(button, toWide(row.caption), Marks::DrawnAsTheyAre))
+        << "the button does not show its caption as it is";
+    replay({ row.key });
+    EXPECT_EQ(captionForm.clicks, 0);
+    EXPECT_EQ(GetFocus(), button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Rows, Captions, testing::ValuesIn(win32Rows(Rows::captionRows())),
                          RowName());
 
 } // namespace
