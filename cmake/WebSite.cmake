@@ -59,22 +59,31 @@ set(GGT_WEB_TITLE "ggt")
 # on them: block comments, and lines that are a line comment and nothing else (a "//" within a
 # line may be an address's).
 function(ggt_site_file_without_comments source destination)
-    configure_file("${source}" "${CMAKE_CURRENT_BINARY_DIR}/site-sources/${destination}" @ONLY)
-    file(READ "${CMAKE_CURRENT_BINARY_DIR}/site-sources/${destination}" text)
+    get_filename_component(name "${destination}" NAME)
+    configure_file("${source}" "${CMAKE_CURRENT_BINARY_DIR}/site-sources/${name}.in" @ONLY)
+    file(READ "${CMAKE_CURRENT_BINARY_DIR}/site-sources/${name}.in" text)
     string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/" "" text "${text}")
     string(REGEX REPLACE "^[ \t]*//[^\n]*\n" "" text "${text}")
     string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
-    file(WRITE "${GGT_SITE_DIR}/${destination}" "${text}")
+    file(WRITE "${destination}" "${text}")
 endfunction()
 # The page carries the toolkit's style sheet in itself, for a window drawn with its first paint.
 get_target_property(style_sheet ggt_widgets GGT_STYLE_SHEET)
 file(READ "${style_sheet}" GGT_WEB_STYLE)
-ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/index.html.in" index.html)
-ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/sw.js" sw.js)
+ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/index.html.in" "${GGT_SITE_DIR}/index.html")
+# The service worker names the version of the files it keeps, once they are built.
+set(worker "${CMAKE_CURRENT_BINARY_DIR}/site-sources/sw-unstamped.js")
+ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/sw.js" "${worker}")
 configure_file("${GGT_WEB_SOURCE_DIR}/manifest.webmanifest.in"
                "${GGT_SITE_DIR}/manifest.webmanifest" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/web/THIRD-PARTY.txt"
                "${GGT_SITE_DIR}/THIRD-PARTY.txt" COPYONLY)
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${GGT_SITE_DIR}/LICENSE.txt" COPYONLY)
 
-add_custom_target(ggt_site ALL DEPENDS "${font}" ${icons})
+add_custom_command(OUTPUT "${GGT_SITE_DIR}/sw.js"
+    COMMAND /usr/bin/python3 "${GGT_WEB_SOURCE_DIR}/stamp-site.py" "${GGT_SITE_DIR}" "${worker}"
+    DEPENDS "${GGT_WEB_SOURCE_DIR}/stamp-site.py" "${worker}" ggt "${font}" ${icons}
+            "${GGT_SITE_DIR}/index.html" "${GGT_SITE_DIR}/manifest.webmanifest"
+    COMMENT "Naming the site's version in its service worker" VERBATIM)
+
+add_custom_target(ggt_site ALL DEPENDS "${font}" ${icons} "${GGT_SITE_DIR}/sw.js")

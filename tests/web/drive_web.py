@@ -13,8 +13,12 @@ names separated by commas (arrows,offline), runs only those cases.
 import contextlib
 import json
 import os
+import re
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -639,23 +643,77 @@ def _started_by_service_worker(page):
     raise Failure("the page not started by its service worker in three starts")
 
 
+# The rebuilt site's one changed text, a button's caption of the same length, so that the new
+# module is the old one with that text changed.
+CHANGED_CAPTION = ("Berechnen", "BERECHNEN")
+STAMP_SITE = os.path.join(HERE, "..", "..", "app", "web", "stamp-site.py")
+
+
+def rebuilt_site(site, folder):
+    """The site as a rebuild with Button1's caption changed makes it: the module with the text
+    changed, the page marked as the new one, and the steps of the build after linking run again
+    on the two."""
+    shutil.copytree(site, folder)
+    module = os.path.join(folder, "ggt.wasm")
+    with open(module, "rb") as built:
+        data = built.read()
+    old, new = (caption.encode("utf-16-le") for caption in CHANGED_CAPTION)
+    if data.count(old) != 1:
+        raise Failure(f"the module holds {CHANGED_CAPTION[0]!r} {data.count(old)} times")
+    with open(module, "wb") as rebuilt:
+        rebuilt.write(data.replace(old, new))
+    page = os.path.join(folder, "index.html")
+    with open(page, encoding="utf-8") as built:
+        text = built.read()
+    with open(page, "w", encoding="utf-8") as rebuilt:
+        rebuilt.write(text.replace("<head>", '<head><meta name="ggt-e2e-version" content="2">', 1))
+    subprocess.run(["/usr/bin/python3", STAMP_SITE, folder], check=True)
+
+
+def _cache_of(site):
+    with open(os.path.join(site, "sw.js"), encoding="utf-8") as worker:
+        return "ggt-" + re.search(r'const VERSION = "([0-9a-f]+)";', worker.read()).group(1)
+
+
+# A start's versions: the page's mark and the module's caption of Button1.
+VERSIONS = """() => { const m = document.querySelector('meta[name="ggt-e2e-version"]');
+    return [m ? m.content : "1", document.getElementById("Button1").textContent]; }"""
+ONE_CACHE = "async (name) => JSON.stringify(await caches.keys()) === JSON.stringify([name])"
+# The site as built, then rebuilt, then as built again; the module of each new version as the
+# server sends it: at once, or too slowly for the start after the first to have it.
+UPDATES = ((("1", CHANGED_CAPTION[0]), ("2", CHANGED_CAPTION[1]), 0),
+           (("2", CHANGED_CAPTION[1]), ("1", CHANGED_CAPTION[0]), 1.5))
+
+
 def case_update(page, server):
-    """The page updates from its address with a query as from one without: once a start has
-    fetched a changed page, the next start shows it."""
+    """A new version replaces the one kept whole: each start is of one version, never of both;
+    the one after it is kept, of the new; the old version's cache is gone. The page's address
+    has a query, as a link's may."""
     _started_by_service_worker(page)
-    version = ("() => { const m = document.querySelector('meta[name=\"ggt-e2e-version\"]');"
-               " return m ? m.content : null; }")
-    expect("the page's version before the change", page.call(version), None)
-    server.serve_changed("index.html", "<head>", '<head><meta name="ggt-e2e-version" content="2">')
-    try:
-        page.restart()
-        page.poll("the changed page kept", """async () => {
-            const kept = await caches.match(location.href, {ignoreSearch: true});
-            return kept !== undefined && (await kept.text()).includes("ggt-e2e-version"); }""")
-        page.restart()
-        expect("the page's version on the start after the change", page.call(version), "2")
-    finally:
-        server.serve_changed(None)
+    site = server.folder
+    with tempfile.TemporaryDirectory(prefix="ggt-e2e-site-") as scratch:
+        rebuilt = os.path.join(scratch, "site")
+        rebuilt_site(site, rebuilt)
+        folders = {"1": site, "2": rebuilt}
+        try:
+            for old, new, module_delay in UPDATES:
+                old, new = list(old), list(new)
+                expect("the start's versions before the update", page.call(VERSIONS), old)
+                server.serve(folders[new[0]])
+                server.delay("ggt.wasm", module_delay)
+                for start in ("first", "second")[:2 if module_delay else 1]:
+                    page.restart()
+                    versions = page.call(VERSIONS)
+                    if versions not in (old, new):
+                        raise Failure(f"the {start} start after the update paired {versions!r}")
+                page.poll(f"version {new[0]} in the one cache kept", ONE_CACHE,
+                          _cache_of(folders[new[0]]))
+                page.restart()
+                expect(f"the start's versions once version {new[0]} is kept", page.call(VERSIONS),
+                       new)
+        finally:
+            server.serve(site)
+            server.delay("ggt.wasm", 0)
 
 
 # The window's system menu, open: its entries' names, and whether each can be chosen.

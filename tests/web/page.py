@@ -40,20 +40,13 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def do_GET(self):  # noqa: N802 - the name http.server calls
-        # A file served changed (Server.serve_changed): read from the folder, the text replaced.
-        changed = self.server.changed
-        path = self.path.split("?", 1)[0].lstrip("/")
-        if changed is None or (path or "index.html") != changed[0]:
-            super().do_GET()
-            return
-        name, old, new = changed
-        with open(os.path.join(self.directory, name), encoding="utf-8") as served:
-            body = served.read().replace(old, new).encode("utf-8")
-        self.send_response(200)
-        self.send_header("Content-Type", self.guess_type(name))
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+        # The folder served now (Server.serve): a connection the browser opened ahead of
+        # time was taken before.
+        self.directory = self.server.folder
+        delay = self.server.delays.get(self.path.split("?", 1)[0].lstrip("/"))
+        if delay:
+            time.sleep(delay)
+        super().do_GET()
 
     def log_request(self, code="-", size="-"):
         requested = getattr(self.server, "requested", None)
@@ -72,7 +65,8 @@ class Server:
         self._server = None
         # The paths asked for, when log is set.
         self.requested = [] if log else None
-        self.changed = None
+        # Seconds the server waits before it sends a file, by its name (Server.delay).
+        self.delays = {}
         self.start()
 
     def start(self):
@@ -82,14 +76,18 @@ class Server:
         self.port = self._server.server_address[1]
         self._server.requested = self.requested
         self._server.no_store = self.no_store
-        self._server.changed = self.changed
+        self._server.delays = self.delays
+        self._server.folder = self.folder
         threading.Thread(target=self._server.serve_forever, daemon=True).start()
 
-    def serve_changed(self, name, old=None, new=None):
-        """Serves the folder's file name (index.html for a folder's address) with old replaced
-        by new from now on, as a changed site would; serve_changed(None) serves it as it is."""
-        self.changed = None if name is None else (name, old, new)
-        self._server.changed = self.changed
+    def delay(self, name, seconds):
+        """From now on waits that long before it sends the file name, as a slow network would."""
+        self.delays[name] = seconds
+
+    def serve(self, folder):
+        """Serves another folder from now on."""
+        self.folder = folder
+        self._server.folder = folder
 
     def stop(self):
         self._server.shutdown()
