@@ -164,6 +164,17 @@ class Chromium:
     def cdp(self, command, parameters=None):
         return self.driver.execute_cdp_cmd(command, parameters or {})
 
+    def screenshot(self, box):
+        """The viewport's rectangle box (left, top, width, height) as a PNG, in base64."""
+        left, top, width, height = box
+        return self.cdp("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": left, "y": top, "width": width, "height": height, "scale": 1}})["data"]
+
+    def emulate_media(self, features):
+        """The user's settings as the page's media queries see them: [{"name": "forced-colors",
+        "value": "active"}, ...]; [] for none."""
+        self.cdp("Emulation.setEmulatedMedia", {"features": features})
+
     def close(self):
         with contextlib.suppress(Exception):
             self.driver.quit()
@@ -316,6 +327,12 @@ class Firefox:
         """Runs function in every document this browser loads from now on, before its own
         scripts."""
         self.bidi.send("script.addPreloadScript", {"functionDeclaration": function})
+
+    def screenshot(self, box):
+        left, top, width, height = box
+        return self.bidi.send("browsingContext.captureScreenshot", {
+            "context": self.context, "clip": {"type": "box", "x": left, "y": top,
+                                              "width": width, "height": height}})["data"]
 
     def windows(self):
         tree = self.bidi.send("browsingContext.getTree", {})["contexts"]

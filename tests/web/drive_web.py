@@ -925,6 +925,108 @@ def case_end_announced(page):
         page.call("() => { sessionStorage.removeItem('ggt-e2e-keep-tab'); return true; }")
 
 
+FORCED = {"name": "forced-colors", "value": "active"}
+# The user's colour settings, as the page's media queries see them: (name, media features,
+# whether the focus must show by more than its frame's colour). Without a preference the field
+# shows its focus as the desktop does: by its caret or selection, the frame only taking the
+# highlight colour.
+COLOUR_SETTINGS = (
+    ("no preference", [], False),
+    ("forced colours", [FORCED], True),
+    ("forced colours, dark", [FORCED, {"name": "prefers-color-scheme", "value": "dark"}], True),
+    ("more contrast", [{"name": "prefers-contrast", "value": "more"}], True),
+)
+# Text and focus indicators as the web's contrast rules count them.
+TEXT_CONTRAST = 4.5
+FOCUS_CONTRAST = 3
+
+
+def _luminance(colour):
+    def linear(channel):
+        c = int(channel, 16) / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(colour[i:i + 2]) for i in (0, 2, 4))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def _contrast(one, other):
+    lighter, darker = sorted((_luminance(one), _luminance(other)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def _pointing(rows):
+    """The way a triangle drawn in rows of pixels points: the colour most pixels have is the
+    ground, the rows with any other colour the triangle's; "up" when each is at least as wide
+    as the one above and the last wider than the first, "down" for the reverse, None for
+    anything else (a bar, nothing)."""
+    counts = {}
+    for row in rows:
+        for colour in row:
+            counts[colour] = counts.get(colour, 0) + 1
+    ground = max(counts, key=counts.get)
+    widths = [w for w in (sum(c != ground for c in row) for row in rows) if w]
+    pairs = list(zip(widths, widths[1:]))
+    if len(widths) >= 2 and widths[0] < widths[-1] and all(a <= b for a, b in pairs):
+        return "up"
+    if len(widths) >= 2 and widths[0] > widths[-1] and all(a >= b for a, b in pairs):
+        return "down"
+    return None
+
+
+def case_colour_settings(page):
+    """In forced colours (light and dark) and with more contrast, as without: the arrows are
+    triangles pointing up and down, the caption's text stands out from the bar behind it, and
+    a field's focus shows all along its edge."""
+    inside = """(name) => { const el = spinbutton(name).parentElement;
+        return [...el.querySelectorAll(".ggt-arrow")].map((arrow) => {
+            // The whole pixels inside the arrow's border.
+            const r = arrow.getBoundingClientRect();
+            const left = Math.ceil(r.left + arrow.clientLeft);
+            const top = Math.ceil(r.top + arrow.clientTop);
+            return [left, top, Math.floor(r.left + arrow.clientLeft + arrow.clientWidth) - left,
+                    Math.floor(r.top + arrow.clientTop + arrow.clientHeight) - top]; }); }"""
+    caption_text = """() => { const text = caption("Form1"), range = document.createRange();
+        range.selectNodeContents(text);
+        const r = range.getBoundingClientRect(), bar = text.parentElement.getBoundingClientRect();
+        const colour = getComputedStyle(text).color.match(/[0-9.]+/g).slice(0, 3)
+            .map((c) => Number(c).toString(16).padStart(2, "0")).join("");
+        return {colour, box: [Math.round(r.left), Math.round(bar.top),
+                              Math.round(r.width), 1]}; }"""
+    # The field's top edge, its two outer rows, between its corners.
+    edge = """() => { const r = spinbutton("Zahl b").getBoundingClientRect();
+        return [Math.round(r.left) + 2, Math.round(r.top), Math.round(r.width) - 4, 2]; }"""
+    try:
+        for setting, features, focus_shows in COLOUR_SETTINGS:
+            page.browser.emulate_media(features)
+            page.restart()
+            up, down = (page.pixels(box) for box in page.call(inside, "Zahl b"))
+            if up == down:
+                raise Failure(f"{setting}: the up and down arrows look the same")
+            expect(f"{setting}: the way the up arrow points", _pointing(up), "up")
+            expect(f"{setting}: the way the down arrow points", _pointing(down), "down")
+
+            text = page.call(caption_text)
+            least = min(_contrast(text["colour"], behind)
+                        for behind in page.pixels(text["box"])[0])
+            if least < TEXT_CONTRAST:
+                raise Failure(f"{setting}: the caption's text {text['colour']} at {least:.1f}:1 "
+                              f"to its bar; expected {TEXT_CONTRAST}:1")
+
+            if not focus_shows:
+                continue
+            unfocused = page.pixels(page.call(edge))
+            page.keys(browsers.TAB)
+            expect(f"{setting}: focus", page.focused(), "Zahl b")
+            focused = page.pixels(page.call(edge))
+            columns = [max(_contrast(before, after) for before, after in zip(*pair))
+                       for pair in zip(zip(*unfocused), zip(*focused))]
+            if min(columns) < FOCUS_CONTRAST:
+                raise Failure(f"{setting}: Zahl b's edge changes with the focus by "
+                              f"{min(columns):.1f}:1 at its weakest; expected {FOCUS_CONTRAST}:1")
+    finally:
+        page.browser.emulate_media([])
+
+
 def case_input_method(page):
     """Text an input method commits is filtered as typed text is, with one beep for a commit that
     drops anything, as for a key; while composing, the field shows what is being composed."""
@@ -962,7 +1064,8 @@ CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow,
          case_presses_beside_controls, case_system_menu, case_endings)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
-CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)
+CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method,
+                  case_colour_settings)
 # The cases that change what the server does, offline last: they are given the server too.
 SERVER_CASES = (case_update, case_offline)
 

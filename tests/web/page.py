@@ -276,6 +276,27 @@ class Page:
         self.click_field(name)
         self.keys((browsers.CONTROL, "a"), (browsers.CONTROL, "v"))
 
+    def pixels(self, box):
+        """The colours on screen in the viewport's rectangle box (left, top, width, height), a
+        list of rows of "rrggbb" strings, read from a screenshot by the page itself."""
+        return self.browser.call("""async (png, width, height) => {
+            const image = new Image();
+            image.src = "data:image/png;base64," + png;
+            await image.decode();
+            const canvas = document.createElement("canvas");
+            canvas.width = width;
+            canvas.height = height;
+            const context = canvas.getContext("2d");
+            context.drawImage(image, 0, 0);
+            const data = context.getImageData(0, 0, width, height).data, rows = [];
+            for (let y = 0; y < height; ++y) {
+                const row = [];
+                for (let x = 0; x < width; ++x) row.push([0, 1, 2].map((c) =>
+                    data[(y * width + x) * 4 + c].toString(16).padStart(2, "0")).join(""));
+                rows.push(row);
+            }
+            return rows; }""", self.browser.screenshot(box), box[2], box[3])
+
     def beeps(self):
         return self.call("() => window.ggtBeeps")
 
