@@ -569,6 +569,63 @@ def case_small_screens(page):
         page.browser.emulate_screen(None)
 
 
+# The accessibility engine the web's checkers use (axe-core, installed by scripts/install-deps
+# from tests/web/package-lock.json).
+AXE = os.path.join(HERE, "node_modules", "axe-core", "axe.min.js")
+# What the engine finds that is the design: the page is a desktop with a window on it, as the
+# desktop is no document, it has no main landmark and no heading; the window, a group named by
+# its caption, lies in no landmark. Anything else the page shows must be in one. (rule, the
+# elements it may find, None for any, why).
+AXE_BY_DESIGN = (
+    ("landmark-one-main", None, "a desktop with a window on it has no main part"),
+    ("page-has-heading-one", None, "a window's caption names it; it is no heading"),
+    ("region", ("#Form1",), "the window lies on the desktop, in no landmark"),
+)
+
+
+def _axe_violations(page, state):
+    """Runs the engine over the page as it is; a failure for each finding not by design."""
+    found = page.call("""async () => (await axe.run(document)).violations.map((v) =>
+        ({rule: v.id, nodes: v.nodes.map((n) => [n.target.join(" "), n.failureSummary])}))""")
+    allowed = {rule: nodes for rule, nodes, _ in AXE_BY_DESIGN}
+    problems = []
+    for violation in found:
+        rule = violation["rule"]
+        for target, summary in violation["nodes"]:
+            if rule in allowed and (allowed[rule] is None or target in allowed[rule]):
+                continue
+            problems.append(f"{rule} at {target}: {' '.join(summary.split())}")
+    if problems:
+        raise Failure(f"accessibility {state}: " + "; ".join(problems))
+
+
+def case_axe(page):
+    """The accessibility engine finds nothing but what the design explains: on the page at
+    start, with the error box open, with the system menu open, and on the end page."""
+    if not os.path.exists(AXE):
+        raise Failure(f"{AXE} missing: scripts/install-deps installs it (npm ci)")
+    with open(AXE, encoding="utf-8") as engine:
+        page.call("(engine) => { (0, eval)(engine); return typeof axe.run === 'function'; }",
+                  engine.read())
+    _axe_violations(page, "at start")
+    calculate(page, *OVERFLOW)
+    page.poll("the error box", "() => dialog() !== null")
+    _axe_violations(page, "with the error box open")
+    page.keys(browsers.ENTER)
+    page.poll("the error box to close", "() => dialog() === null")
+    page.click_at(_system_icon(page))
+    page.poll("the system menu", MENU)
+    _axe_violations(page, "with the system menu open")
+    page.keys(browsers.ESCAPE)
+    page.call("() => { sessionStorage.setItem('ggt-e2e-keep-tab', 'yes'); return true; }")
+    try:
+        page.click_button("Schließen")
+        page.poll("the end page", "() => caption('Form1') === null && window.ggtExitStatus === 0")
+        _axe_violations(page, "on the end page")
+    finally:
+        page.call("() => { sessionStorage.removeItem('ggt-e2e-keep-tab'); return true; }")
+
+
 def case_focus_select(page):
     """Focus from a key selects the whole text; a press in the text places the caret."""
     page.replace("Zahl b", "12345")
@@ -1061,7 +1118,7 @@ def case_offline(page, server):
 CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_touch,
          case_phone_keyboard, case_small_screens, case_focus_select,
-         case_presses_beside_controls, case_system_menu, case_endings)
+         case_presses_beside_controls, case_system_menu, case_endings, case_axe)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
 CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method,
