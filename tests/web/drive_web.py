@@ -38,6 +38,9 @@ OVERFLOW_TEXT = SHARED["overflow"]["text"]
 FRAME = tuple(SHARED["frame"])
 LAYOUT = {name: (control["kind"], tuple(control["bounds"]))
           for name, control in SHARED["layout"].items()}
+# Each control's text (a field's is its value, so none) and its font: face and pixel height.
+FACES = {name: (control.get("text"), control["font"])
+         for name, control in SHARED["layout"].items()}
 # A label's height in Tahoma at 27 pixels, its line as the desktop measures it; "und"'s width.
 LABEL_HEIGHT = 33
 LABEL2_SIZE = (45, 33)
@@ -108,7 +111,7 @@ def case_start(page):
 def case_layout(page):
     """The tab's title; the window at its place and outer size on the page, the controls at
     theirs in its client area, in CSS pixels; labels as high as Tahoma's line and as wide as
-    their text."""
+    their text; the controls' texts and fonts as designed."""
     expect("the tab's title", page.call("() => document.title"), "ggt")
     found = page.call("""async (names) => {
         await document.fonts.ready;
@@ -133,6 +136,14 @@ def case_layout(page):
         else:
             expect(f"{name}'s place and size", bounds, designed)
     expect("Label2's size, in Tahoma", tuple(found["controls"]["Label2"][2:]), LABEL2_SIZE)
+    shown = page.call("""(names) => Object.fromEntries(names.map((name) => {
+        const el = document.getElementById(name); const style = getComputedStyle(el);
+        return [name, [el.tagName === "INPUT" ? null : el.textContent,
+                       [style.fontFamily.split(",")[0].trim().replace(/^["']|["']$/g, ""),
+                        parseFloat(style.fontSize)]]]; }))""", list(FACES))
+    for name, (text, font) in FACES.items():
+        expect(f"{name}'s text and font", (shown[name][0], tuple(shown[name][1])),
+               (text, tuple(font)))
 
 
 def case_calculations(page):
@@ -391,6 +402,78 @@ def _hold_repeats(page, hold):
 
 def _tap(page, point):
     page.browser.touch(move(point), DOWN, pause(TAP_MS), UP)
+
+
+# What an arrow looks like: where its pushed look can differ from its raised one.
+_LOOKS = """(name) => { const el = spinbutton(name);
+    const arrows = [...el.parentElement.children].filter((child) => child !== el);
+    const look = (arrow) => { const style = getComputedStyle(arrow);
+        return ["borderTopStyle", "borderBottomStyle", "borderTopColor", "borderBottomColor",
+                "backgroundColor", "backgroundImage", "boxShadow", "transform"]
+            .map((property) => style[property]).join(" "); };
+    const [up, down] = arrows.sort((a, b) =>
+        a.getBoundingClientRect().top - b.getBoundingClientRect().top);
+    return {up: look(up), down: look(down)}; }"""
+
+
+def _watch_values(page, name):
+    """Notes each text the program gives the field, and the pointer each press is made with."""
+    page.call("""(name) => { const el = spinbutton(name);
+        const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value");
+        window.ggtE2EValues = [];
+        Object.defineProperty(el, "value", {configurable: true,
+            get() { return value.get.call(this); },
+            set(text) { window.ggtE2EValues.push(text); value.set.call(this, text); }});
+        addEventListener("pointerdown", (e) => { window.ggtE2EPointerId = e.pointerId; }, true);
+        return true; }""", name)
+
+
+def case_arrow_holds(page):
+    """A held arrow looks pushed and the other raised; a second pointer's press on the other
+    arrow ends the first hold, whose arrow rises and steps no more; a hold whose pointer
+    capture is lost ends too, stepping nothing more."""
+    up, down = (page.field_points("Zahl b")[k] for k in ("up", "down"))
+    raised = page.call(_LOOKS, "Zahl b")
+    expect("Zahl b's arrows, raised, look alike", raised["up"], raised["down"])
+    _watch_values(page, "Zahl b")
+    # The capture a press takes holds from the pointer's next event.
+    page.browser.actions(pointer(move(up), DOWN, move((up[0], up[1] + 1))), release=False)
+    held = page.call(_LOOKS, "Zahl b")
+    if held["up"] == raised["up"]:
+        raise Failure(f"Zahl b's up arrow, held, looks as raised: {held['up']!r}")
+    expect("Zahl b's down arrow while the up arrow is held", held["down"], raised["down"])
+    # The capture lost, the hold ends: the arrow rises, and neither the timer nor the release
+    # steps any more.
+    page.call("""(point) => { document.elementFromPoint(...point)
+        .releasePointerCapture(window.ggtE2EPointerId); return true; }""", up)
+    # The loss is told with the pointer's next event.
+    page.browser.actions(pointer(move(up)), release=False)
+    steps = len(page.call("() => window.ggtE2EValues"))
+    expect("Zahl b's up arrow after its capture is lost", page.call(_LOOKS, "Zahl b")["up"],
+           raised["up"])
+    page.browser.actions(pointer(pause(HOLD_MS), UP))
+    expect("Zahl b's steps after the capture was lost and the release",
+           page.call("() => window.ggtE2EValues")[steps:], [])
+
+    # A finger presses the down arrow while the up arrow is held by the pointer: the down
+    # arrow's hold replaces the up arrow's, which rises and steps no more, the pointer still
+    # on it, not even on its release.
+    page.replace("Zahl b", "0")
+    page.call("() => { window.ggtE2EValues = []; return true; }")
+    finger = {"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+              "actions": [pause(0), pause(0), move(down), DOWN, pause(HOLD_MS), UP]}
+    page.browser.actions(pointer(move(up), DOWN, move((up[0], up[1] + 1))), finger,
+                         release=False)
+    page.poll("Zahl b's down arrow raised after the finger's release",
+              lambda: page.call(_LOOKS, "Zahl b")["down"] == raised["down"])
+    expect("Zahl b's up arrow, still under the pointer, after the finger's press",
+           page.call(_LOOKS, "Zahl b")["up"], raised["up"])
+    page.browser.actions(pointer(pause(HOLD_MS // 2), UP))
+    values = [int(v) for v in page.call("() => window.ggtE2EValues")]
+    if not values:
+        raise Failure("Zahl b never stepped while the finger held its down arrow")
+    expect("Zahl b's texts while the finger held the down arrow, and after",
+           values, list(range(-1, -len(values) - 1, -1)))
 
 
 def case_touch(page):
@@ -1119,6 +1202,9 @@ CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_touch,
          case_phone_keyboard, case_small_screens, case_focus_select,
          case_presses_beside_controls, case_system_menu, case_endings, case_axe)
+# The window's own parts under the pointer and the keyboard: its arrows held, its frame, its
+# boxes and menu.
+CASES += (case_arrow_holds,)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
 CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method,
