@@ -633,6 +633,17 @@ def case_small_screens(page):
             page.restart()
             _check_on_screen(page, f"from the start at {size[0]}x{size[1]}", size, density,
                              expected)
+            # The system menu opens below its icon, on a window scaled down too.
+            page.click_at(_system_icon(page))
+            placed = page.call("""() => { const bar = caption("Form1").parentElement;
+                const icon = [...bar.querySelectorAll("button")]
+                    .find((el) => nameOf(el) === "Systemmenü").getBoundingClientRect();
+                const menu = document.querySelector('[role="menu"]').getBoundingClientRect();
+                return [menu.left - icon.left, menu.top - icon.bottom]; }""")
+            if any(abs(v) > 1 for v in placed):
+                raise Failure(f"the system menu at {size[0]}x{size[1]} off its icon's lower left "
+                              f"corner by {placed}")
+            page.keys(browsers.ESCAPE)
         if page.browser.name == "chromium":
             size, density, expected = SCREENS[0]
             page.browser.emulate_screen(size, density)

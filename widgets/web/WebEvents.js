@@ -56,10 +56,15 @@ Module['ggtSystemMenu'] = function (frame) {
         var maximised = frame.classList.contains('ggt-maximised'), place = icon.getBoundingClientRect();
         entries[0].setAttribute('aria-disabled', !maximised);
         entries[1].setAttribute('aria-disabled', maximised);
-        menu.style.left = place.left + 'px';
-        menu.style.top = place.bottom + 'px';
         before = document.activeElement;
+        // Below the icon, wherever the menu's place is measured from: the viewport, or the
+        // window where that is scaled (its transform then holds what is fixed in it).
+        menu.style.left = menu.style.top = '0';
         menu.hidden = false;
+        var origin = menu.getBoundingClientRect();
+        var scale = frame.getBoundingClientRect().width / frame.offsetWidth;
+        menu.style.left = (place.left - origin.left) / scale + 'px';
+        menu.style.top = (place.bottom - origin.top) / scale + 'px';
         entries[maximised ? 0 : 1].focus();
     });
     icon.addEventListener('dblclick', function () { shut(false); close.click(); });
