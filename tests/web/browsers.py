@@ -240,7 +240,8 @@ class _Bidi:
 class Firefox:
     name = "firefox"
 
-    def __init__(self, window=(1024, 768)):
+    def __init__(self, window=(1024, 768), preferences=None):
+        """preferences: the user's, by name, on top of those of a quiet start."""
         self._profile = tempfile.mkdtemp(prefix="ggt-firefox-")
         with open(os.path.join(self._profile, "user.js"), "w") as prefs:
             # Quiet first start; the network namespace keeps everything else off the network.
@@ -249,7 +250,8 @@ class Firefox:
                                 ("datareporting.policy.dataSubmissionEnabled", False),
                                 ("toolkit.telemetry.reportingpolicy.firstRun", False),
                                 ("dom.disable_open_during_load", False),
-                                ("dom.allow_scripts_to_close_windows", False)):
+                                ("dom.allow_scripts_to_close_windows", False),
+                                *(preferences or {}).items()):
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         port = _free_port()
         self._process = subprocess.Popen(

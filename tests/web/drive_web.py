@@ -1077,17 +1077,23 @@ def case_end_announced(page):
 
 
 FORCED = {"name": "forced-colors", "value": "active"}
-# The user's colour settings, as the page's media queries see them: (name, media features,
-# whether the focus must show by more than its frame's colour). Without a preference the field
-# shows its focus as the desktop does: by its caret or selection, the frame only taking the
-# highlight colour.
+MORE = {"name": "prefers-contrast", "value": "more"}
+DARK = {"name": "prefers-color-scheme", "value": "dark"}
+FIREFOX_FORCED = {"browser.display.document_color_use": 2}
+# The user's colour settings: (name, the media features chromium is told of, the preferences
+# firefox-esr is started with to the same effect, whether the focus must show by more than its
+# frame's colour). Without a preference the field shows its focus as the desktop does: by its
+# caret or selection, the frame only taking the highlight colour.
 COLOUR_SETTINGS = (
-    ("no preference", [], False),
-    ("forced colours", [FORCED], True),
-    ("forced colours, dark", [FORCED, {"name": "prefers-color-scheme", "value": "dark"}], True),
-    ("more contrast", [{"name": "prefers-contrast", "value": "more"}], True),
+    ("no preference", [], {}, False),
+    ("forced colours", [FORCED],
+     "firefox-esr's forced colours always come with more contrast: the next row", True),
+    ("forced colours with more contrast", [FORCED, MORE], FIREFOX_FORCED, True),
+    ("forced colours with more contrast, dark", [FORCED, MORE, DARK],
+     {**FIREFOX_FORCED, "browser.display.foreground_color": "#ffffff",
+      "browser.display.background_color": "#000000"}, True),
+    ("more contrast", [MORE], {"ui.useAccessibilityTheme": 1}, True),
 )
-# Text and focus indicators as the web's contrast rules count them.
 TEXT_CONTRAST = 4.5
 FOCUS_CONTRAST = 3
 
@@ -1124,10 +1130,8 @@ def _pointing(rows):
     return None
 
 
-def case_colour_settings(page):
-    """In forced colours (light and dark) and with more contrast, as without: the arrows are
-    triangles pointing up and down, the caption's text stands out from the bar behind it, and
-    a field's focus shows all along its edge."""
+def _check_colours(page, setting, focus_shows):
+    """The page's arrows, caption and focus under one colour setting."""
     inside = """(name) => { const el = spinbutton(name).parentElement;
         return [...el.querySelectorAll(".ggt-arrow")].map((arrow) => {
             // The whole pixels inside the arrow's border.
@@ -1136,46 +1140,64 @@ def case_colour_settings(page):
             const top = Math.ceil(r.top + arrow.clientTop);
             return [left, top, Math.floor(r.left + arrow.clientLeft + arrow.clientWidth) - left,
                     Math.floor(r.top + arrow.clientTop + arrow.clientHeight) - top]; }); }"""
-    caption_text = """() => { const text = caption("Form1"), range = document.createRange();
+    up, down = (page.pixels(box) for box in page.call(inside, "Zahl b"))
+    if up == down:
+        raise Failure(f"{setting}: the up and down arrows look the same")
+    expect(f"{setting}: the way the up arrow points", _pointing(up), "up")
+    expect(f"{setting}: the way the down arrow points", _pointing(down), "down")
+
+    text = page.call("""() => { const text = caption("Form1"), range = document.createRange();
         range.selectNodeContents(text);
         const r = range.getBoundingClientRect(), bar = text.parentElement.getBoundingClientRect();
         const colour = getComputedStyle(text).color.match(/[0-9.]+/g).slice(0, 3)
             .map((c) => Number(c).toString(16).padStart(2, "0")).join("");
         return {colour, box: [Math.round(r.left), Math.round(bar.top),
-                              Math.round(r.width), 1]}; }"""
+                              Math.round(r.width), 1]}; }""")
+    least = min(_contrast(text["colour"], behind) for behind in page.pixels(text["box"])[0])
+    if least < TEXT_CONTRAST:
+        raise Failure(f"{setting}: the caption's text {text['colour']} at {least:.1f}:1 to its "
+                      f"bar; expected {TEXT_CONTRAST}:1")
+
+    if not focus_shows:
+        return
     # The field's top edge, its two outer rows, between its corners.
     edge = """() => { const r = spinbutton("Zahl b").getBoundingClientRect();
         return [Math.round(r.left) + 2, Math.round(r.top), Math.round(r.width) - 4, 2]; }"""
-    try:
-        for setting, features, focus_shows in COLOUR_SETTINGS:
-            page.browser.emulate_media(features)
-            page.restart()
-            up, down = (page.pixels(box) for box in page.call(inside, "Zahl b"))
-            if up == down:
-                raise Failure(f"{setting}: the up and down arrows look the same")
-            expect(f"{setting}: the way the up arrow points", _pointing(up), "up")
-            expect(f"{setting}: the way the down arrow points", _pointing(down), "down")
+    unfocused = page.pixels(page.call(edge))
+    page.keys(browsers.TAB)
+    expect(f"{setting}: focus", page.focused(), "Zahl b")
+    focused = page.pixels(page.call(edge))
+    columns = [max(_contrast(before, after) for before, after in zip(*pair))
+               for pair in zip(zip(*unfocused), zip(*focused))]
+    if min(columns) < FOCUS_CONTRAST:
+        raise Failure(f"{setting}: Zahl b's edge changes with the focus by {min(columns):.1f}:1 "
+                      f"at its weakest; expected {FOCUS_CONTRAST}:1")
 
-            text = page.call(caption_text)
-            least = min(_contrast(text["colour"], behind)
-                        for behind in page.pixels(text["box"])[0])
-            if least < TEXT_CONTRAST:
-                raise Failure(f"{setting}: the caption's text {text['colour']} at {least:.1f}:1 "
-                              f"to its bar; expected {TEXT_CONTRAST}:1")
 
-            if not focus_shows:
-                continue
-            unfocused = page.pixels(page.call(edge))
-            page.keys(browsers.TAB)
-            expect(f"{setting}: focus", page.focused(), "Zahl b")
-            focused = page.pixels(page.call(edge))
-            columns = [max(_contrast(before, after) for before, after in zip(*pair))
-                       for pair in zip(zip(*unfocused), zip(*focused))]
-            if min(columns) < FOCUS_CONTRAST:
-                raise Failure(f"{setting}: Zahl b's edge changes with the focus by "
-                              f"{min(columns):.1f}:1 at its weakest; expected {FOCUS_CONTRAST}:1")
-    finally:
-        page.browser.emulate_media([])
+def case_colour_settings(page):
+    """In forced colours (light and dark) and with more contrast, as without: the arrows are
+    triangles pointing up and down, the caption's text stands out from the bar behind it, and
+    a field's focus shows all along its edge. Firefox-esr reads these settings from its
+    preferences at its start: it is started again for each."""
+    for setting, features, prefs, focus_shows in COLOUR_SETTINGS:
+        if page.browser.name == "chromium":
+            try:
+                page.browser.emulate_media(features)
+                page.restart()
+                _check_colours(page, setting, focus_shows)
+            finally:
+                page.browser.emulate_media([])
+        elif prefs == {}:
+            _check_colours(page, setting, focus_shows)
+        elif isinstance(prefs, dict):
+            other = browsers.Firefox(preferences=prefs)
+            try:
+                other_page = Page(other, page.url)
+                other.open(page.url)
+                other_page.interactive()
+                _check_colours(other_page, setting, focus_shows)
+            finally:
+                other.close()
 
 
 def case_input_method(page):
@@ -1212,14 +1234,14 @@ def case_offline(page, server):
 CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
          case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_touch,
          case_phone_keyboard, case_small_screens, case_focus_select,
-         case_presses_beside_controls, case_system_menu, case_endings, case_axe)
+         case_presses_beside_controls, case_system_menu, case_endings, case_axe,
+         case_colour_settings)
 # The window's own parts under the pointer and the keyboard: its arrows held, its frame, its
 # boxes and menu.
 CASES += (case_arrow_holds,)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
-CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method,
-                  case_colour_settings)
+CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)
 # The cases that change what the server does, offline last: they are given the server too.
 SERVER_CASES = (case_update, case_offline)
 
