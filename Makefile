@@ -6,7 +6,7 @@ build_type = $(if $(BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 export CTEST_PARALLEL_LEVEL ?= $(shell nproc)
 
 .PHONY: all build check run windows web windows-package run-web test tidy bench fuzz package \
-	format clean
+	uninstall format clean
 all: build
 build:
 	cmake --preset default -B $(BUILD_DIR) $(build_type)
@@ -33,6 +33,8 @@ fuzz:
 	scripts/run-fuzzers
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+uninstall:
+	cmake -P $(BUILD_DIR)/uninstall.cmake
 format:
 	git ls-files -co --exclude-standard -z '*.cpp' '*.h' | xargs -0 clang-format -i
 clean:

@@ -18,3 +18,18 @@ install(CODE "
     endif()")
 
 add_subdirectory(packaging)
+
+# Uninstalling without the package: `cmake -P build/uninstall.cmake` (or `make uninstall`)
+# removes what `cmake --install` of this build put in place and the folders it made. Its list is
+# our own: install_manifest.txt holds the last install of any kind, also a staged one (DESTDIR,
+# the package's), by the paths its files would have on this machine.
+install(CODE "
+    if(NOT DEFINED GGT_INSTALL_RECORD)
+        set(GGT_INSTALL_RECORD \"${CMAKE_BINARY_DIR}/install_record.txt\")
+    endif()")
+install(CODE [[
+    if("$ENV{DESTDIR}" STREQUAL "")
+        list(JOIN CMAKE_INSTALL_MANIFEST_FILES "\n" installed)
+        file(APPEND "${GGT_INSTALL_RECORD}" "${installed}\n")
+    endif()]])
+configure_file("${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake.in" uninstall.cmake @ONLY)
