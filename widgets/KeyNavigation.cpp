@@ -25,6 +25,21 @@ Action buttonKey(Key key, Modifiers modifiers)
     }
 }
 
+FieldAction fieldKey(Key key, Modifiers modifiers)
+{
+    switch (key) {
+    case Key::Up:
+        return FieldAction::StepUp;
+    case Key::Down:
+        return FieldAction::StepDown;
+    case Key::Enter:
+        return modifiers.control || modifiers.alt || modifiers.meta ? FieldAction::Swallow
+                                                                    : FieldAction::DropTyped;
+    default:
+        return FieldAction::EditBox;
+    }
+}
+
 std::u16string captionWithoutAccelerators(std::u16string_view caption)
 {
     std::u16string marked;

@@ -18,6 +18,8 @@ struct Modifiers
     bool shift = false;
     bool control = false;
     bool alt = false;
+    // The system's own key beside them: the Windows key, Super.
+    bool meta = false;
 };
 
 enum class Action { None, FocusNext, FocusPrevious, Click };
@@ -35,6 +37,24 @@ Action buttonKey(Key key, Modifiers modifiers);
 // in it is shown as it is. This is the caption as a toolkit that reads "&" as a mark, and "&&"
 // as one "&" shown, is to be given it.
 std::u16string captionWithoutAccelerators(std::u16string_view caption);
+
+// What a key does in a spin field, before its edit box sees it.
+enum class FieldAction {
+    // The edit box's own: editing, the caret, the clipboard, the focus.
+    EditBox,
+    StepUp,
+    StepDown,
+    // A typed character that the field drops, with a beep.
+    DropTyped,
+    // Nothing: it types nothing, ends no editing and goes on to no window.
+    Swallow,
+};
+
+// Up and Down step the field with any modifier. Enter types a character, the one the field
+// drops, alone or with Shift; with Ctrl, Alt or Meta it is a command, of which the field has
+// none, so it does nothing (Ctrl with Alt, which is AltGr for letters, gives Enter no
+// character either).
+FieldAction fieldKey(Key key, Modifiers modifiers);
 
 // The position in a tab order of count controls that the focus moves to from current: one
 // forwards or backwards, round from the last to the first and back.

@@ -330,7 +330,7 @@ void tst_Rows::stepping()
     QtIntegerSpinField *zahlA = field("Zahl_a");
     zahlA->setText(toQString(step.before));
     KeysOnTheForm passedOn(widgetOf(*m_form));
-    replay(Rows::press(step.key));
+    replay(step.key);
     QVERIFY2(passedOn.keys.isEmpty(), "the arrow key went on from the field to the form");
     QCOMPARE(zahlA->text(), toQString(step.after));
     QCOMPARE(QApplication::focusWidget(), zahlA);

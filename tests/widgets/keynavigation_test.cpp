@@ -24,6 +24,9 @@ constexpr Modifiers alt { .alt = true };
 constexpr Modifiers controlShift { .shift = true, .control = true };
 constexpr Modifiers altShift { .shift = true, .alt = true };
 constexpr Modifiers all { .shift = true, .control = true, .alt = true };
+constexpr Modifiers controlAlt { .control = true, .alt = true };
+constexpr Modifiers meta { .meta = true };
+constexpr Modifiers shiftMeta { .shift = true, .meta = true };
 
 struct KeyRow
 {
@@ -88,6 +91,52 @@ const std::vector<KeyRow> buttonKeyRows {
     { "other key", Key::Other, plain, Action::None },
 };
 INSTANTIATE_TEST_SUITE_P(KeyNavigation, ButtonKey, testing::ValuesIn(buttonKeyRows), RowName());
+
+struct FieldKeyRow
+{
+    const char *name;
+    Key key;
+    Modifiers modifiers;
+    KeyNavigation::FieldAction action;
+};
+
+class FieldKey : public testing::TestWithParam<FieldKeyRow>
+{ };
+
+TEST_P(FieldKey, Acts)
+{
+    EXPECT_EQ(KeyNavigation::fieldKey(GetParam().key, GetParam().modifiers), GetParam().action);
+}
+
+using enum KeyNavigation::FieldAction;
+
+const std::vector<FieldKeyRow> fieldKeyRows {
+    { "up steps up", Key::Up, plain, StepUp },
+    { "shift up steps up", Key::Up, shift, StepUp },
+    { "ctrl up steps up", Key::Up, control, StepUp },
+    { "alt up steps up", Key::Up, alt, StepUp },
+    { "ctrl alt up steps up", Key::Up, controlAlt, StepUp },
+    { "meta up steps up", Key::Up, meta, StepUp },
+    { "down steps down", Key::Down, plain, StepDown },
+    { "shift down steps down", Key::Down, shift, StepDown },
+    { "ctrl down steps down", Key::Down, control, StepDown },
+    { "alt down steps down", Key::Down, alt, StepDown },
+    { "ctrl alt down steps down", Key::Down, controlAlt, StepDown },
+    { "meta down steps down", Key::Down, meta, StepDown },
+    { "enter is typed and dropped", Key::Enter, plain, DropTyped },
+    { "shift enter is typed and dropped", Key::Enter, shift, DropTyped },
+    { "ctrl enter does nothing", Key::Enter, control, Swallow },
+    { "alt enter does nothing", Key::Enter, alt, Swallow },
+    { "ctrl alt enter does nothing", Key::Enter, controlAlt, Swallow },
+    { "meta enter does nothing", Key::Enter, meta, Swallow },
+    { "shift meta enter does nothing", Key::Enter, shiftMeta, Swallow },
+    { "tab is the edit box's", Key::Tab, plain, EditBox },
+    { "left is the edit box's", Key::Left, plain, EditBox },
+    { "right with shift is the edit box's", Key::Right, shift, EditBox },
+    { "space is the edit box's", Key::Space, plain, EditBox },
+    { "other key", Key::Other, control, EditBox },
+};
+INSTANTIATE_TEST_SUITE_P(KeyNavigation, FieldKey, testing::ValuesIn(fieldKeyRows), RowName());
 
 struct CaptionRow
 {

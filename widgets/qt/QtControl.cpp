@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QResource>
 
 namespace {
@@ -49,4 +50,30 @@ QFont toQFont(const Font &font)
     qfont.setPixelSize(font.height < 0 ? -font.height : font.height);
     qfont.setKerning(false);
     return qfont;
+}
+
+KeyNavigation::Key navigationKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyNavigation::Key::Enter;
+    case Qt::Key_Right:
+        return KeyNavigation::Key::Right;
+    case Qt::Key_Down:
+        return KeyNavigation::Key::Down;
+    case Qt::Key_Left:
+        return KeyNavigation::Key::Left;
+    case Qt::Key_Up:
+        return KeyNavigation::Key::Up;
+    default:
+        return KeyNavigation::Key::Other;
+    }
+}
+
+KeyNavigation::Modifiers modifiersOf(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers held = event.modifiers();
+    return { (held & Qt::ShiftModifier) != 0, (held & Qt::ControlModifier) != 0,
+             (held & Qt::AltModifier) != 0, (held & Qt::MetaModifier) != 0 };
 }

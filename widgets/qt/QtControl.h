@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/Control.h"
+#include "widgets/KeyNavigation.h"
 
 #include <QFont>
 #include <QString>
@@ -18,6 +19,13 @@ struct Control::Peer
 };
 
 QFont toQFont(const Font &font);
+
+class QKeyEvent;
+
+// A key event in the neutral rules' terms. Tab and Space are Qt's own and come out as Other:
+// the window moves the focus, a button clicks on release.
+KeyNavigation::Key navigationKey(const QKeyEvent &event);
+KeyNavigation::Modifiers modifiersOf(const QKeyEvent &event);
 
 template<typename Widget>
 Widget *place(Widget *widget, const std::string &name, const Bounds &bounds, const Font &font)

@@ -186,27 +186,30 @@ QString QtIntegerSpinField::typedKept(const QString &text) const
 
 void QtIntegerSpinField::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        // The line edit would pass these on to the window.
-        step(event->key() == Qt::Key_Up ? +1 : -1);
+    // The line edit would pass the arrow keys on to the window, and end the editing on Enter.
+    switch (KeyNavigation::fieldKey(navigationKey(*event), modifiersOf(*event))) {
+    case KeyNavigation::FieldAction::StepUp:
+        step(+1);
         event->accept();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter is a typed character the field drops; it neither ends the editing nor reaches
-        // the window.
-        if (!isCommand(event))
-            typedCharactersKept(u"\r");
+    case KeyNavigation::FieldAction::StepDown:
+        step(-1);
         event->accept();
         return;
-    case Qt::Key_Delete:
+    case KeyNavigation::FieldAction::DropTyped:
+        typedCharactersKept(u"\r");
+        event->accept();
+        return;
+    case KeyNavigation::FieldAction::Swallow:
+        event->accept();
+        return;
+    case KeyNavigation::FieldAction::EditBox:
+        break;
+    }
+    if (event->key() == Qt::Key_Delete) {
         // Some platforms give Delete the text "\x7f": it is an editing key all the same.
         QLineEdit::keyPressEvent(event);
         return;
-    default:
-        break;
     }
 
     const QString text = event->text();

@@ -13,38 +13,10 @@ QtPushButton::QtPushButton(const QString &text, QWidget *parent) : QPushButton(t
     setDefault(false);
 }
 
-namespace {
-
-KeyNavigation::Key navigationKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return KeyNavigation::Key::Enter;
-    case Qt::Key_Right:
-        return KeyNavigation::Key::Right;
-    case Qt::Key_Down:
-        return KeyNavigation::Key::Down;
-    case Qt::Key_Left:
-        return KeyNavigation::Key::Left;
-    case Qt::Key_Up:
-        return KeyNavigation::Key::Up;
-    default:
-        // Tab and Space are Qt's own: the window moves the focus, the button clicks on release.
-        return KeyNavigation::Key::Other;
-    }
-}
-
-} // namespace
-
 void QtPushButton::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers held = event->modifiers();
-    const KeyNavigation::Modifiers modifiers { (held & Qt::ShiftModifier) != 0,
-                                               (held & Qt::ControlModifier) != 0,
-                                               (held & Qt::AltModifier) != 0 };
     const KeyNavigation::Action action
-        = KeyNavigation::buttonKey(navigationKey(event->key()), modifiers);
+        = KeyNavigation::buttonKey(navigationKey(*event), modifiersOf(*event));
     switch (action) {
     case KeyNavigation::Action::Click:
         // QPushButton leaves Enter to a dialog's default button; a form's focused button takes it.

@@ -76,7 +76,7 @@ void setFont(const val &element, const Font &font)
 KeyNavigation::Modifiers modifiers(const val &keyEvent)
 {
     return { keyEvent["shiftKey"].as<bool>(), keyEvent["ctrlKey"].as<bool>(),
-             keyEvent["altKey"].as<bool>() };
+             keyEvent["altKey"].as<bool>(), keyEvent["metaKey"].as<bool>() };
 }
 
 KeyNavigation::Key navigationKey(const val &keyEvent)

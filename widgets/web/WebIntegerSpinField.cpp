@@ -93,20 +93,19 @@ void IntegerSpinField::Peer::keyDown(const val &event)
 {
     // A key while a press on the text is held: what focus it brings is the keyboard's.
     focusSelection.textPressEnds();
-    const std::string key = event["key"].as<std::string>();
     const KeyNavigation::Modifiers held = Web::modifiers(event);
-    if (key == "ArrowUp" || key == "ArrowDown") {
+    const KeyNavigation::FieldAction inField
+        = KeyNavigation::fieldKey(Web::navigationKey(event), held);
+    if (inField != KeyNavigation::FieldAction::EditBox)
         event.call<void>("preventDefault");
-        step(key == "ArrowUp" ? +1 : -1);
+    if (inField == KeyNavigation::FieldAction::StepUp)
+        step(+1);
+    else if (inField == KeyNavigation::FieldAction::StepDown)
+        step(-1);
+    else if (inField == KeyNavigation::FieldAction::DropTyped)
+        typedCharactersKept(u"\r");
+    if (inField != KeyNavigation::FieldAction::EditBox)
         return;
-    }
-    // Enter is a typed character the field drops; it makes none in the text box.
-    if (key == "Enter") {
-        event.call<void>("preventDefault");
-        if (!held.control && !held.alt)
-            typedCharactersKept(u"\r");
-        return;
-    }
     if (const KeyNavigation::Action action
         = KeyNavigation::formKey(Web::navigationKey(event), held);
         action != KeyNavigation::Action::None && form.moveFocus(action))

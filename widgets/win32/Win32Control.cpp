@@ -90,7 +90,8 @@ OwnedFont createFont(std::u16string_view face, int height, int dpi)
 
 KeyNavigation::Modifiers heldModifiers()
 {
-    return { GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0 };
+    return { GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+             GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0 };
 }
 
 KeyNavigation::Key navigationKey(WPARAM virtualKey)

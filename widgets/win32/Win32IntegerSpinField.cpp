@@ -211,9 +211,20 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (wParam == VK_UP || wParam == VK_DOWN) {
-            field.step(wParam == VK_UP ? +1 : -1);
+        switch (KeyNavigation::fieldKey(Win32::navigationKey(wParam), Win32::heldModifiers())) {
+        case KeyNavigation::FieldAction::StepUp:
+            field.step(+1);
             return 0;
+        case KeyNavigation::FieldAction::StepDown:
+            field.step(-1);
+            return 0;
+        case KeyNavigation::FieldAction::DropTyped:
+            field.typedCharactersKept(u"\r");
+            return 0;
+        case KeyNavigation::FieldAction::Swallow:
+            return 0;
+        case KeyNavigation::FieldAction::EditBox:
+            break;
         }
         if (const KeyNavigation::Action action
             = KeyNavigation::formKey(Win32::navigationKey(wParam), Win32::heldModifiers());
@@ -222,8 +233,9 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
         break;
     case WM_CHAR:
         // Ctrl's combinations (copy, paste, select all, undo) come as control characters and
-        // pass; Tab has moved the focus already.
-        if (wParam == L'\t')
+        // pass. Tab has moved the focus already, and Enter's characters, a carriage return or
+        // with Ctrl a line feed, were decided on its key.
+        if (wParam == L'\t' || wParam == L'\r' || wParam == L'\n')
             return 0;
         if (field.droppingLowSurrogate && isLowSurrogate(wParam)) {
             field.droppingLowSurrogate = false;

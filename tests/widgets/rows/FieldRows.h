@@ -43,12 +43,14 @@ struct PasteRow
 
 const std::vector<PasteRow> &pasteRows();
 
-// The arrow keys in a field step its value, wrapping at the ends, and keep the focus.
+// The arrow keys in a field, with any modifier, step its value, wrapping at the ends, and keep
+// the focus.
 struct StepRow
 {
     const char *name;
     std::u16string before;
-    Key key;
+    // Up or Down, with its modifiers.
+    Input key;
     std::u16string after;
     Lanes lanes = AllLanes;
 };

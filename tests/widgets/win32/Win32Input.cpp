@@ -65,6 +65,7 @@ bool isExtendedKey(WORD key)
     case VK_HOME:
     case VK_END:
     case VK_APPS:
+    case VK_LWIN:
         return true;
     default:
         return false;
@@ -139,7 +140,7 @@ void deliver(std::vector<INPUT> inputs)
 std::vector<INPUT> keyPress(WORD key, unsigned modifiers)
 {
     const std::pair<unsigned, WORD> held[]
-        = { { Shift, VK_SHIFT }, { Ctrl, VK_CONTROL }, { Alt, VK_MENU } };
+        = { { Shift, VK_SHIFT }, { Ctrl, VK_CONTROL }, { Alt, VK_MENU }, { Meta, VK_LWIN } };
     std::vector<INPUT> inputs;
     for (const auto &[modifier, virtualKey] : held) {
         if ((modifiers & modifier) != 0)

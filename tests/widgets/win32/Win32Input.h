@@ -38,7 +38,8 @@ std::vector<INPUT> typed(std::wstring_view text);
 // Puts the inputs into the system's queue and handles messages until all have been handled.
 void deliver(std::vector<INPUT> inputs);
 
-enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+// Meta is the Windows key.
+enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4, Meta = 8 };
 
 std::vector<INPUT> keyPress(WORD key, unsigned modifiers = None);
 // Puts the inputs into the queue and returns at once, for a loop of the code under test to handle.

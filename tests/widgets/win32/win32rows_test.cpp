@@ -105,6 +105,8 @@ std::vector<INPUT> inputsOf(const Rows::Input &input, const Controls &controls)
         modifiers |= Ctrl;
     if ((input.modifiers & Rows::Alt) != 0)
         modifiers |= Alt;
+    if ((input.modifiers & Rows::Meta) != 0)
+        modifiers |= Meta;
     inputs = keyPress(virtualKey(input), modifiers);
     if (input.key == Rows::Key::KeypadEnter) {
         // The keypad's Enter is the extended one.
@@ -321,7 +323,7 @@ TEST_P(Stepping, UpAndDownKeysStepTheValueAndWrap)
 {
     const Rows::StepRow &row = GetParam();
     SetWindowTextW(zahlA(), toWide(row.before).c_str());
-    replay({ Rows::press(row.key) });
+    replay({ row.key });
     EXPECT_EQ(textOf(zahlA()), toWide(row.after));
     EXPECT_EQ(GetFocus(), zahlA()) << "in a field the arrow keys step, they do not move the focus";
     EXPECT_EQ(beeps, 0);
