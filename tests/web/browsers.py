@@ -164,7 +164,7 @@ class Chromium:
     def cdp(self, command, parameters=None):
         return self.driver.execute_cdp_cmd(command, parameters or {})
 
-    def screenshot(self, box):
+    def capture(self, box):
         """The viewport's rectangle box (left, top, width, height) as a PNG, in base64."""
         left, top, width, height = box
         return self.cdp("Page.captureScreenshot", {"format": "png", "clip": {
@@ -330,7 +330,7 @@ class Firefox:
         scripts."""
         self.bidi.send("script.addPreloadScript", {"functionDeclaration": function})
 
-    def screenshot(self, box):
+    def capture(self, box):
         left, top, width, height = box
         return self.bidi.send("browsingContext.captureScreenshot", {
             "context": self.context, "clip": {"type": "box", "x": left, "y": top,

@@ -295,7 +295,7 @@ class Page:
                     data[(y * width + x) * 4 + c].toString(16).padStart(2, "0")).join(""));
                 rows.push(row);
             }
-            return rows; }""", self.browser.screenshot(box), box[2], box[3])
+            return rows; }""", self.browser.capture(box), box[2], box[3])
 
     def beeps(self):
         return self.call("() => window.ggtBeeps")
