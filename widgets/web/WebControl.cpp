@@ -110,11 +110,12 @@ val EventTarget::listener() const
     return val::module_property("ggtListener")(m_number);
 }
 
-void EventTarget::listen(const val &element, std::initializer_list<const char *> types)
+void EventTarget::listen(const val &element, std::initializer_list<const char *> types,
+                         bool capture)
 {
     const val function = listener();
     for (const char *type : types)
-        element.call<void>("addEventListener", val(type), function);
+        element.call<void>("addEventListener", val(type), function, val(capture));
 }
 
 void EventTarget::dispatch(int target, const val &event)

@@ -46,7 +46,9 @@ public:
     EventTarget &operator=(const EventTarget &) = delete;
     virtual ~EventTarget();
 
-    void listen(const val &element, std::initializer_list<const char *> types);
+    // Capturing, the target hears the events on their way down, before the element they are for.
+    void listen(const val &element, std::initializer_list<const char *> types,
+                bool capture = false);
     // The function the page calls with an event for this target, for a timer or a promise.
     val listener() const;
     virtual void handleEvent(const std::string &type, const val &event) = 0;

@@ -65,8 +65,14 @@ Form::Peer::Peer(Form &form)
       maximiseBox(captionBar["children"][2]),
       closeBox(captionBar["children"][3]),
       client(frame["children"][1]),
+      menu(frame["children"][2]),
+      focusBeforeMenu(val::null()),
+      pressBeforeControls(*this),
       lastFocus(val::null())
 {
+    const val entries = menu.call<val>("querySelectorAll", val("[role=menuitem]"));
+    for (int entry = 0; entry < MenuEntries; ++entry)
+        menuEntries.push_back(entries[entry]);
     frame.set("id", val(form.name()));
     captionText.set("id", val(form.name() + "-caption"));
     frame.call<void>("setAttribute", val("aria-labelledby"), captionText["id"]);
@@ -74,11 +80,11 @@ Form::Peer::Peer(Form &form)
     // The window's own events, and those of its controls on their way up.
     listen(frame,
            { "pointerdown", "pointermove", "pointerup", "lostpointercapture", "click", "dblclick",
-             "focusin" });
+             "focusin", "focusout", "keydown" });
+    pressBeforeControls.listen(frame, { "pointerdown" }, true);
     // The viewport's size changes with the browser's window, or a phone turned; a pinch zoom
     // leaves it as it is.
     listen(val::global("window"), { "resize" });
-    val::module_property("ggtSystemMenu")(frame);
 }
 
 Form::Peer::~Peer()
@@ -92,17 +98,35 @@ void Form::Peer::handleEvent(const std::string &type, const val &event)
     if (type == "resize") {
         fitIntoView();
     } else if (type == "click") {
-        // The system menu's entries click these boxes (WebEvents.js).
+        const int entry = menuEntryOf(target);
         if (target.strictlyEquals(closeBox))
             owner.close();
         else if (target.strictlyEquals(maximiseBox))
             toggleMaximised();
+        else if (entry >= 0 && canChoose(entry))
+            chooseMenuEntry(entry);
     } else if (type == "dblclick") {
-        if (target.strictlyEquals(captionBar) || target.strictlyEquals(captionText))
+        if (target.strictlyEquals(captionBar) || target.strictlyEquals(captionText)) {
             toggleMaximised();
+        } else if (target.strictlyEquals(systemBox)) {
+            shutMenu(false);
+            owner.close();
+        }
     } else if (type == "focusin") {
         if (client.call<bool>("contains", target))
             lastFocus = target;
+    } else if (type == "focusout") {
+        if (menu.call<bool>("contains", target)
+            && !menu.call<bool>("contains", event["relatedTarget"]))
+            shutMenu(false);
+    } else if (type == "keydown") {
+        if (menu.call<bool>("contains", target)) {
+            menuKey(event);
+        } else if (event["key"].as<std::string>() == " " && event["altKey"].as<bool>()
+                   && !event["ctrlKey"].as<bool>() && !event["metaKey"].as<bool>() && !menuOpen()) {
+            event.call<void>("preventDefault");
+            openMenu();
+        }
     } else if (type == "pointerdown") {
         pointerDown(target, event);
     } else if (type == "pointermove") {
@@ -115,6 +139,13 @@ void Form::Peer::handleEvent(const std::string &type, const val &event)
 
 void Form::Peer::pointerDown(const val &target, const val &event)
 {
+    // A press in the menu takes the focus nowhere but to an entry that can be chosen.
+    if (menu.call<bool>("contains", target)) {
+        const int entry = menuEntryOf(target);
+        if (entry < 0 || !canChoose(entry))
+            event.call<void>("preventDefault");
+        return;
+    }
     const bool onFrame = target.strictlyEquals(frame);
     const bool onCaption = target.strictlyEquals(captionBar) || target.strictlyEquals(captionText);
     const bool onBox = target.strictlyEquals(systemBox) || target.strictlyEquals(maximiseBox)
@@ -132,6 +163,15 @@ void Form::Peer::pointerDown(const val &target, const val &event)
             lastFocus.call<void>("focus");
         else
             focusFirst();
+    }
+    // The icon's left press opens the menu, or closes it when it is open, as any press does.
+    if (target.strictlyEquals(systemBox)) {
+        const bool left = event["button"].as<int>() == 0;
+        if (left && !menuOpen())
+            openMenu();
+        else
+            shutMenu(left);
+        return;
     }
     if (maximised || event["button"].as<int>() != 0 || !(onFrame || onCaption))
         return;
@@ -224,6 +264,97 @@ void Form::Peer::toggleMaximised()
     // Maximised, the window fills the page; there is no taskbar to minimise it to.
     maximised = !maximised;
     frame["classList"].call<void>("toggle", val("ggt-maximised"), val(maximised));
+}
+
+void Form::Peer::PressBeforeControls::handleEvent(const std::string & /*type*/, const val &event)
+{
+    const val target = event["target"];
+    if (!peer.menu.call<bool>("contains", target) && !target.strictlyEquals(peer.systemBox))
+        peer.shutMenu(true);
+}
+
+bool Form::Peer::menuOpen() const
+{
+    return !menu["hidden"].as<bool>();
+}
+
+bool Form::Peer::canChoose(int entry) const
+{
+    return entry == Restore ? maximised : entry == Maximise ? !maximised : true;
+}
+
+int Form::Peer::menuEntryOf(const val &element) const
+{
+    for (int entry = 0; entry < MenuEntries; ++entry) {
+        if (menuEntries[static_cast<std::size_t>(entry)].strictlyEquals(element))
+            return entry;
+    }
+    return -1;
+}
+
+void Form::Peer::openMenu()
+{
+    for (int entry = 0; entry < MenuEntries; ++entry)
+        menuEntries[static_cast<std::size_t>(entry)].call<void>(
+            "setAttribute", val("aria-disabled"), val(canChoose(entry) ? "false" : "true"));
+    focusBeforeMenu = Web::document()["activeElement"];
+    // Below the icon, wherever the menu's place is measured from: the viewport, or the window
+    // where that is scaled (its transform then holds what is fixed in it).
+    const val icon = systemBox.call<val>("getBoundingClientRect");
+    Web::setStyle(menu, "left", Web::pixels(0));
+    Web::setStyle(menu, "top", Web::pixels(0));
+    menu.set("hidden", val(false));
+    const val origin = menu.call<val>("getBoundingClientRect");
+    const double shownScale = frame.call<val>("getBoundingClientRect")["width"].as<double>()
+        / frame["offsetWidth"].as<double>();
+    const auto length
+        = [shownScale](double pixels) { return val(std::to_string(pixels / shownScale) + "px"); };
+    Web::setStyle(menu, "left", length(icon["left"].as<double>() - origin["left"].as<double>()));
+    Web::setStyle(menu, "top", length(icon["bottom"].as<double>() - origin["top"].as<double>()));
+    menuEntries[maximised ? Restore : Maximise].call<void>("focus");
+}
+
+void Form::Peer::shutMenu(bool focusBack)
+{
+    if (!menuOpen())
+        return;
+    menu.set("hidden", val(true));
+    if (focusBack && !focusBeforeMenu.isNull() && !focusBeforeMenu.isUndefined())
+        focusBeforeMenu.call<void>("focus");
+}
+
+void Form::Peer::chooseMenuEntry(int entry)
+{
+    shutMenu(true);
+    if (entry == CloseWindow)
+        owner.close();
+    else
+        toggleMaximised();
+}
+
+void Form::Peer::menuKey(const val &event)
+{
+    // The menu's keys are its own.
+    event.call<void>("preventDefault");
+    event.call<void>("stopPropagation");
+    const std::string key = event["key"].as<std::string>();
+    int entry = menuEntryOf(Web::document()["activeElement"]);
+    if (key == "Escape") {
+        shutMenu(true);
+        return;
+    }
+    if ((key == "Enter" || key == " ") && entry >= 0) {
+        chooseMenuEntry(entry);
+        return;
+    }
+    const int step = key == "ArrowDown" ? 1 : key == "ArrowUp" ? MenuEntries - 1 : 0;
+    for (int tried = 0; step != 0 && tried < MenuEntries; ++tried) {
+        entry = (entry + step) % MenuEntries;
+        if (canChoose(entry)) {
+            menuEntries[static_cast<std::size_t>(entry)].call<void>("focus");
+            return;
+        }
+    }
 }
 
 void Form::Peer::forget(Web::ControlElement &control)

@@ -12,7 +12,8 @@
 
 // A window on the page: an element with its own frame and caption bar, which the caption bar
 // moves and the frame sizes, and a client area that scrolls when the window is smaller than
-// its controls.
+// its controls. The frame is the window manager's part: moving, sizing, maximising, fitting the
+// window into the view, and the system menu.
 struct Form::Peer : Web::EventTarget
 {
     explicit Peer(Form &form);
@@ -42,6 +43,30 @@ struct Form::Peer : Web::EventTarget
 
     enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
 
+    // The system menu, as a desktop's window manager gives it: the caption's icon and Alt+Space
+    // open it, Wiederherstellen greyed where the window is not maximised and Maximieren where it
+    // is; Up and Down move between the other entries, round; Enter, Space or a click chooses
+    // one, as a double click on the icon chooses Schließen. Escape, a choice or a press
+    // anywhere outside close it; the focus goes back where it was, unless the press takes it.
+    enum MenuEntry { Restore, Maximise, CloseWindow, MenuEntries };
+    void openMenu();
+    void shutMenu(bool focusBack);
+    void chooseMenuEntry(int entry);
+    void menuKey(const Web::val &event);
+    bool menuOpen() const;
+    bool canChoose(int entry) const;
+    // The entry that is element, or -1.
+    int menuEntryOf(const Web::val &element) const;
+
+    // Hears a press in the window before anything in it does: outside the menu, the press
+    // first closes it.
+    struct PressBeforeControls : Web::EventTarget
+    {
+        explicit PressBeforeControls(Peer &window) : peer(window) { }
+        void handleEvent(const std::string &type, const Web::val &event) override;
+        Peer &peer;
+    };
+
     Form &owner;
     // The window's frame, its caption bar and the client area the controls sit in.
     Web::val frame;
@@ -51,6 +76,11 @@ struct Form::Peer : Web::EventTarget
     Web::val maximiseBox;
     Web::val closeBox;
     Web::val client;
+    Web::val menu;
+    std::vector<Web::val> menuEntries;
+    // Where the focus was when the menu opened.
+    Web::val focusBeforeMenu;
+    PressBeforeControls pressBeforeControls;
     std::vector<Web::ControlElement *> controls;
     // Where the program or the user put the window, and where it is shown, at what scale: the
     // same unless the viewport is too small for it.
