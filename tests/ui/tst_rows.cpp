@@ -317,7 +317,7 @@ void tst_Rows::pasting()
     }
 
     QCOMPARE(zahlA->text(), toQString(paste.clipboard));
-    QCOMPARE(zahlA->value(), referenceFieldValue(paste.clipboard).value_or(0));
+    QCOMPARE(zahlA->value(), paste.value);
     QCOMPARE(m_beeps->count(), 0);
     checkNothingCalculated();
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Drives the page in a real browser as a user would, with W3C input actions: the cases of the
-Linux end-to-end run, and the page's own (ending, starting offline; in Chromium the
-accessibility tree and an input method's text).
+"""Drives the page in a real browser as a user would, with W3C input actions: the behaviour rows
+every lane replays (rows.py, a case for each table), the cases of the Linux end-to-end run, and
+the page's own (ending, starting offline; in Chromium the accessibility tree and an input
+method's text).
 
 Usage (as CTest runs it): with-loopback-only /usr/bin/python3 drive_web.py BROWSER SITE
 BROWSER is chromium or firefox; SITE the folder make web builds (build-web/site). One browser
 start per run: the cases run one after another in one window, the page reloaded between them.
 GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10); GGT_WEB_CASES, a list of
-names separated by commas (arrows,offline), runs only those cases.
+names separated by commas (arrows,offline,rows_typing), runs only those cases.
 """
 
 import contextlib
@@ -25,6 +26,7 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import browsers  # noqa: E402
+import rows  # noqa: E402
 from page import DOWN, UP, Failure, Page, Server, move, pause, pointer  # noqa: E402
 
 # The cases every lane drives through the real window (tests/app/cases.json).
@@ -47,27 +49,6 @@ LABEL2_SIZE = (45, 33)
 # What typing into a field lets through; other texts are pasted.
 TYPABLE = frozenset("0123456789+-")
 
-# Pasted text is not filtered, and reads by the field's rules: (pasted, value read).
-PASTED = (
-    (" 42", "42"),
-    ("42 ", "0"),
-    ("$2A", "42"),
-    ("0x2A", "42"),
-    ("2147483648", "0"),
-    ("-2147483648", "-2147483648"),
-    ("$FFFFFFFF", "-1"),
-    ("-$2A", "-42"),
-    ("-0x80000000", "-2147483648"),
-    ("abc", "0"),
-)
-# Up and Down in a field: (text, key, text after), the addition wrapping around.
-STEPS = (
-    ("2147483647", browsers.UP, "-2147483648"),
-    ("-2147483648", browsers.DOWN, "2147483647"),
-    ("abc", browsers.UP, "1"),
-    ("abc", browsers.DOWN, "-1"),
-)
-TAB_ORDER = ("Zahl a", "Zahl b", "Berechnen", "Ergebnis", "Schließen")
 # Long enough for the first repeat, 400 ms after the press, and a few after it.
 HOLD_MS = 1000
 FIRST_REPEAT_MS = 400
@@ -163,17 +144,6 @@ def case_calculations(page):
         expect("Zahl b after calculating", page.text("Zahl b"), b)
 
 
-def case_pasted(page):
-    """Paste is unfiltered; the text stays as pasted and reads by the field's rules."""
-    page.replace("Zahl b", "0")
-    for pasted, value in PASTED:
-        page.paste("Zahl a", pasted)
-        expect(f"Zahl a after pasting {pasted!r}", page.text("Zahl a"), pasted)
-        page.click_button("Berechnen")
-        expect(f"Ergebnis for pasted {pasted!r} and 0", page.text("Ergebnis"), value)
-        expect(f"Zahl a after calculating with {pasted!r}", page.text("Zahl a"), pasted)
-
-
 def case_overflow(page):
     """Both orders: the error box, an alert dialog captioned ggt with a stop icon and one OK,
     over a window that takes no input; it closes with OK (a click, Enter) or its caption's close
@@ -235,88 +205,14 @@ def case_overflow(page):
     expect("Ergebnis after the error boxes", page.text("Ergebnis"), "6")
 
 
-def case_tab_order(page):
-    """Tab forwards and Shift+Tab backwards through the five controls, round; on a button the
-    arrow keys move the focus too; each field selects all of its text on focus from a key."""
-    page.replace("Zahl b", "123")
-    page.replace("Ergebnis", "45")
-    page.click_field("Zahl a")
-    order = TAB_ORDER
-    for index in range(len(order) + 1):
-        expect(f"focus after {index} Tab", page.focused(), order[index % len(order)])
-        name = order[index % len(order)]
-        if name in ("Zahl b", "Ergebnis"):
-            expect(f"{name}'s text selected on Tab", page.selection(name),
-                   [0, len(page.text(name))])
-        page.keys(browsers.TAB)
-    page.click_field("Zahl a")
-    for index in range(len(order) + 1):
-        expect(f"focus after {index} Shift+Tab", page.focused(), order[-index % len(order)])
-        page.keys((browsers.SHIFT, browsers.TAB))
-    page.click_button("Berechnen")
-    for key, forwards in ((browsers.RIGHT, 1), (browsers.DOWN, 1), (browsers.LEFT, -1),
-                          (browsers.UP, -1)):
-        page.click_button("Berechnen")
-        page.keys(key)
-        expect(f"focus after key {key!r} on Berechnen", page.focused(),
-               order[(order.index("Berechnen") + forwards) % len(order)])
-
-
-def case_buttons_by_key(page):
-    """Space and Enter click a focused button, Enter with Shift, Ctrl or Alt does not; there is
-    no default button."""
-    page.replace("Zahl a", "12")
-    page.replace("Zahl b", "18")
-    page.keys(browsers.TAB)
-    expect("focus", page.focused(), "Berechnen")
-    page.keys(browsers.SPACE)
-    expect("Ergebnis after Space on Berechnen", page.text("Ergebnis"), "6")
-    page.replace("Zahl b", "-18")
-    page.keys(browsers.TAB, browsers.ENTER)
-    expect("Ergebnis after Enter on Berechnen", page.text("Ergebnis"), "-6")
-    page.replace("Zahl b", "18")
-    page.keys(browsers.TAB)
-    for name, modifier in (("Shift", browsers.SHIFT), ("Ctrl", browsers.CONTROL),
-                           ("Alt", browsers.ALT)):
-        page.keys((modifier, browsers.ENTER))
-        expect(f"Ergebnis after {name}+Enter on Berechnen", page.text("Ergebnis"), "-6")
-        expect(f"focus after {name}+Enter on Berechnen", page.focused(), "Berechnen")
-
-
-def case_typing_filter(page):
-    """Digits, signs and the browser language's decimal separator pass; letters, the other
-    separator and Enter are dropped with a beep each; Enter calculates nothing."""
-    # The browser's language, as its own formatting of numbers has it (headless, en-US).
-    separator = page.call("() => new Intl.NumberFormat().formatToParts(1.5)"
-                          ".find((p) => p.type === 'decimal').value")
-    other = "," if separator == "." else "."
-    page.replace("Zahl b", "5")
-    before = page.beeps()
-    page.click_field("Zahl a")
-    page.keys((browsers.CONTROL, "a"))
-    page.type(f"1a2{separator}5x{other}+-")
-    expect("Zahl a after typing", page.text("Zahl a"), f"12{separator}5+-")
-    expect("beeps for a, x and the other separator", page.beeps() - before, 3)
-    page.replace("Zahl a", "12")
-    page.keys(browsers.ENTER)
-    expect("beeps after Enter", page.beeps() - before, 4)
-    expect("Zahl a after Enter", page.text("Zahl a"), "12")
-    expect("Ergebnis after Enter in Zahl a", page.text("Ergebnis"), "0")
-    page.replace("Zahl a", f"12{separator}5")
-    page.click_button("Berechnen")
-    expect(f"Ergebnis for 12{separator}5 and 5", page.text("Ergebnis"), "5")
-
-
 def case_step_keys(page):
-    """Up and Down step every field, Ergebnis too, reading its text by the rules."""
-    for name in ("Zahl a", "Ergebnis"):
-        for text, key, after in STEPS:
-            if text == "abc":
-                page.paste(name, text)
-            else:
-                page.replace(name, text)
-            page.keys(key)
-            expect(f"{name} showing {text!r} after key {key!r}", page.text(name), after)
+    """Up and Down step Ergebnis too, a spin field as the operands are (the shared stepping
+    rows work Zahl_a); calculating then writes over the stepped text."""
+    page.replace("Ergebnis", "2147483647")
+    page.keys(browsers.UP)
+    expect("Ergebnis showing 2147483647 after Up", page.text("Ergebnis"), "-2147483648")
+    page.keys(browsers.DOWN, browsers.DOWN)
+    expect("Ergebnis after Down twice", page.text("Ergebnis"), "2147483646")
     page.replace("Zahl a", "0")
     page.replace("Zahl b", "0")
     page.click_button("Berechnen")
@@ -721,19 +617,9 @@ def case_axe(page):
 
 
 def case_focus_select(page):
-    """Focus from a key selects the whole text; a press in the text places the caret."""
-    page.replace("Zahl b", "12345")
-    page.click_field("Zahl a")
-    page.keys(browsers.TAB)
-    expect("Zahl b's selection after Tab", page.selection("Zahl b"), [0, 5])
-    page.click_field("Zahl a")
-    page.click_field("Zahl b")
-    start, end = page.selection("Zahl b")
-    if start != end:
-        raise Failure(f"Zahl b selected {start}..{end} after a press in its text")
-    # However soon a key follows a press, the order of the two decides: on a busy page, whose
-    # timers all run late, a Tab right after a press still selects the text it brings the
-    # focus to, and the press still places the caret.
+    """However soon a key follows a press, the order of the two decides: on a busy page, whose
+    timers all run late, a Tab right after a press still selects the text it brings the focus
+    to, and the press still places the caret (the shared focus rows, on an idle page)."""
     page.call("""() => { const later = window.setTimeout.bind(window);
         window.setTimeout = (run, ms, ...rest) => later(run, (ms || 0) + 2000, ...rest);
         return true; }""")
@@ -1231,11 +1117,21 @@ def case_offline(page, server):
         server.start()
 
 
-CASES = (case_start, case_layout, case_calculations, case_pasted, case_overflow, case_tab_order,
-         case_buttons_by_key, case_typing_filter, case_step_keys, case_arrows, case_touch,
-         case_phone_keyboard, case_small_screens, case_focus_select,
-         case_presses_beside_controls, case_system_menu, case_endings, case_axe,
-         case_colour_settings)
+def _rows_case(table):
+    def case(page):
+        rows.replay_table(page, table)
+
+    case.__name__ = f"case_rows_{table}"
+    case.__doc__ = f"The shared {table} rows (tests/widgets/rows/rows.json)."
+    return case
+
+
+# The behaviours every lane replays, a case for each table.
+ROW_CASES = tuple(_rows_case(table) for table in rows.REPLAYS)
+CASES = ROW_CASES + (case_start, case_layout, case_calculations, case_overflow, case_step_keys,
+                     case_arrows, case_touch, case_phone_keyboard, case_small_screens,
+                     case_focus_select, case_presses_beside_controls, case_system_menu,
+                     case_endings, case_axe, case_colour_settings)
 # The window's own parts under the pointer and the keyboard: its arrows held, its frame, its
 # boxes and menu.
 CASES += (case_arrow_holds,)
@@ -1263,6 +1159,7 @@ def main():
         cases = tuple(c for c in cases if _name(c) in only.split(","))
     try:
         page = Page(browser, server.url)
+        browser.preload(rows.LANGUAGE)
         browser.open(server.url)
         try:
             page.interactive()

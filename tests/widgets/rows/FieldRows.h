@@ -30,7 +30,8 @@ struct TypingRow
 
 const std::vector<TypingRow> &typingRows();
 
-// Pasting, by each of the ways there are: the text comes in as it is, unfiltered, silent.
+// Pasting, by each of the ways there are: the text comes in as it is, unfiltered, silent, and
+// reads as its value.
 enum class PasteWay { CtrlV, ShiftInsert, ContextMenu };
 
 struct PasteRow
@@ -38,6 +39,7 @@ struct PasteRow
     const char *name;
     std::u16string clipboard;
     PasteWay way;
+    int value;
     Lanes lanes = AllLanes;
 };
 

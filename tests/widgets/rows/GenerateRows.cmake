@@ -85,7 +85,8 @@ function(inputs_of out inputs where)
     set(${out} "{ ${result} }" PARENT_SCOPE)
 endfunction()
 
-# The lanes that replay the row: all but those it says it cannot apply to, each with a reason.
+# The lanes that replay the row: all but those it says it cannot apply to, each with a reason
+# (the page's lane in one browser only: chromium, firefox).
 function(lanes_of out row where)
     set(lanes QtLane Win32Lane WebLane)
     string(JSON not ERROR_VARIABLE none GET "${row}" not)
@@ -104,6 +105,8 @@ function(lanes_of out row where)
                 list(REMOVE_ITEM lanes Win32Lane)
             elseif(lane STREQUAL "web")
                 list(REMOVE_ITEM lanes WebLane)
+            elseif(lane MATCHES "^(chromium|firefox)$")
+                # The page in one of the browsers: the C++ lanes replay it all the same.
             else()
                 fail("${where}: no lane ${lane}")
             endif()
@@ -179,7 +182,11 @@ function(row_pasting out row where)
     else()
         fail("${where}: no way ${way}")
     endif()
-    set(${out} "${clipboard}, ${way}" PARENT_SCOPE)
+    string(JSON value GET "${row}" value)
+    if(NOT value MATCHES "^-?[0-9]+$")
+        fail("${where}: no value ${value}")
+    endif()
+    set(${out} "${clipboard}, ${way}, ${value}" PARENT_SCOPE)
 endfunction()
 
 function(row_stepping out row where)

@@ -308,7 +308,7 @@ TEST_P(Pasting, PastedTextIsNotFiltered)
     }
     }
     EXPECT_EQ(textOf(zahlA()), toWide(row.clipboard));
-    EXPECT_EQ(form->Zahl_a->value(), referenceFieldValue(row.clipboard).value_or(0));
+    EXPECT_EQ(form->Zahl_a->value(), row.value);
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(textOf(ergebnis()), notCalculated);
 }
