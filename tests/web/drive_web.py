@@ -56,6 +56,8 @@ REPEAT_MS = 100
 # A timer may fire this much before its time by the page's clock, which is coarse in Firefox.
 TIMER_EARLY_MS = 2
 HOLD_ATTEMPTS = 3
+# A phone's screen, upright: its size in CSS pixels, and its density.
+PHONE = ((390, 844), 3)
 # A tap: the finger down and up again at once.
 TAP_MS = 50
 # 2147483647 as the single-precision float nearest to it.
@@ -376,17 +378,21 @@ def case_touch(page):
     """By touch, as by the pointer: a tap on an arrow steps once, on the release; a finger slid
     off the arrow steps nothing; held, it repeats by the same clock; a long press on an arrow
     selects nothing and its menu is refused; a tap in a field's text puts the caret there; a
-    tap on Berechnen calculates; the system menu and the caption's boxes take taps."""
+    tap on Berechnen calculates; the system menu and the caption's boxes take taps. The taps on
+    the arrows on a phone too, where the window is scaled down and each arrow is smaller than
+    a fingertip."""
     page.browser.touch_screen(True)
     try:
-        page.restart()
-        up, down, text = (page.field_points("Zahl b")[k] for k in ("up", "down", "text"))
-        _tap(page, up)
-        expect("Zahl b after a tap on its up arrow", page.text("Zahl b"), "1")
-        expect("focus after the tap on Zahl b's arrow", page.focused(), "Zahl b")
-        _tap(page, down)
-        _tap(page, down)
-        expect("Zahl b after two taps on its down arrow", page.text("Zahl b"), "-1")
+        for screen, where in ((PHONE, " on a phone"), (None, "")):
+            page.browser.emulate_screen(*screen or (None,))
+            page.restart()
+            up, down, text = (page.field_points("Zahl b")[k] for k in ("up", "down", "text"))
+            _tap(page, up)
+            expect(f"Zahl b after a tap on its up arrow{where}", page.text("Zahl b"), "1")
+            expect(f"focus after the tap on Zahl b's arrow{where}", page.focused(), "Zahl b")
+            _tap(page, down)
+            _tap(page, down)
+            expect(f"Zahl b after two taps on its down arrow{where}", page.text("Zahl b"), "-1")
         page.click_field("Zahl a")
         page.browser.touch(move(up), DOWN, move(text), pause(HOLD_MS), UP)
         expect("Zahl b after a finger slid off its arrow", page.text("Zahl b"), "-1")
@@ -448,6 +454,7 @@ def case_touch(page):
         expect("exit status after a tap on the close box", ended["status"], 0)
     finally:
         page.call("() => { sessionStorage.removeItem('ggt-e2e-keep-tab'); return true; }")
+        page.browser.emulate_screen(None)
         page.browser.touch_screen(False)
 
 
