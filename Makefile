@@ -6,7 +6,7 @@ build_type = $(if $(BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 export CTEST_PARALLEL_LEVEL ?= $(shell nproc)
 
 .PHONY: all build check run windows web windows-package run-web test tidy bench fuzz package \
-	uninstall format clean
+	uninstall screenshots format clean
 all: build
 build:
 	cmake --preset default -B $(BUILD_DIR) $(build_type)
@@ -35,6 +35,9 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 uninstall:
 	cmake -P $(BUILD_DIR)/uninstall.cmake
+# The pictures in docs/: the window, at the scale factor 1.5, and in chromium.
+screenshots: build web
+	scripts/make-screenshot && scripts/make-screenshot 1.5 && scripts/make-web-screenshots
 format:
 	git ls-files -co --exclude-standard -z '*.cpp' '*.h' | xargs -0 clang-format -i
 clean:
