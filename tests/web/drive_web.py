@@ -374,6 +374,130 @@ def case_arrow_holds(page):
            values, list(range(-1, -len(values) - 1, -1)))
 
 
+# The window's place and size on the page, and the page's.
+_WINDOW = """() => { const r = caption("Form1").closest("[role=group]").getBoundingClientRect();
+    const page = document.documentElement;
+    return {window: [r.left, r.top, r.width, r.height].map(Math.round),
+            page: [page.clientWidth, page.clientHeight]}; }"""
+
+
+def _drag(page, start, by):
+    page.browser.actions(pointer(move(start), DOWN, move((start[0] + by[0] // 2,
+                                                          start[1] + by[1] // 2)),
+                                 move((start[0] + by[0], start[1] + by[1])), UP))
+
+
+def case_window_frame(page):
+    """The caption bar moves the window, but never above the page, where the caption could no
+    longer be taken hold of; a double click on the caption maximises the window to the page,
+    and another gives it its place and size back."""
+    at = page.call(_WINDOW)["window"]
+    grip = page.call("""() => { const r = caption("Form1").getBoundingClientRect();
+        return [Math.round(r.left + 10), Math.round(r.top + r.height / 2)]; }""")
+    _drag(page, grip, (30, 20))
+    moved = [at[0] + 30, at[1] + 20] + at[2:]
+    expect("the window after its caption was dragged by 30, 20", page.call(_WINDOW)["window"],
+           moved)
+    grip = [grip[0] + 30, grip[1] + 20]
+    # To the page's top edge: the window would go above it by where the caption was held.
+    _drag(page, grip, (0, -grip[1]))
+    expect("the window's top after its caption was dragged to the page's top edge",
+           page.call(_WINDOW)["window"][1], 0)
+    _drag(page, [grip[0], grip[1] - moved[1]], (0, moved[1]))
+    expect("the window after its caption was dragged back down", page.call(_WINDOW)["window"],
+           moved)
+    # Each row's clicks after a click in a field, so that none makes a double click with the
+    # row before.
+    for clicks, expected in ((1, moved), (2, None), (1, None), (2, moved)):
+        page.click_field("Zahl a")
+        page.browser.actions(pointer(move(page.call("() => middle(caption('Form1'))")),
+                                     *(DOWN, UP) * clicks))
+        shown = page.call(_WINDOW)
+        expected = expected or [0, 0] + shown["page"]
+        expect(f"the window after {clicks} click(s) on its caption", shown["window"], expected)
+
+
+def case_tab_walk_passes(page):
+    """The tab walk passes a control that cannot take the focus, hidden or disabled, both ways."""
+    for how, script in (("hidden", "el.style.display = 'none'"), ("disabled", "el.disabled = true")):
+        page.restart()
+        page.call("() => { const el = button('Berechnen'); %s; return true; }" % script)
+        page.click_field("Zahl b")
+        page.keys(browsers.TAB)
+        expect(f"focus after Tab from Zahl b past Berechnen, {how}", page.focused(), "Ergebnis")
+        page.keys((browsers.SHIFT, browsers.TAB))
+        expect(f"focus after Shift+Tab from Ergebnis past Berechnen, {how}", page.focused(),
+               "Zahl b")
+        page.keys(browsers.TAB, browsers.TAB)
+        expect(f"focus after Tab twice from Zahl b past Berechnen, {how}", page.focused(),
+               "Schließen")
+
+
+def case_field_values(page):
+    """What a screen reader reads of a field: its text as the value text, and the number it
+    stands for as the value, none where the text is no number; both follow every change, by
+    typing, pasting, stepping or the program."""
+    described = """(name) => { const el = spinbutton(name);
+        return [el.getAttribute("aria-valuetext"), el.getAttribute("aria-valuenow")]; }"""
+    for what, change, name, expected in (
+            ("typed", lambda: page.replace("Zahl a", "42"), "Zahl a", ["42", "42"]),
+            ("a character taken", lambda: page.keys("\ue003"), "Zahl a", ["4", "4"]),
+            ("pasted", lambda: page.paste("Zahl a", "abc"), "Zahl a", ["abc", None]),
+            ("a digit typed after the letters", lambda: page.type("7"), "Zahl a", ["abc7", None]),
+            ("stepped", lambda: page.keys(browsers.UP), "Zahl a", ["1", "1"]),
+            ("pasted hexadecimal", lambda: page.paste("Zahl b", "$2A"), "Zahl b", ["$2A", "42"]),
+            ("calculated", lambda: page.click_button("Berechnen"), "Ergebnis", ["1", "1"]),
+            ("typed over by a sign", lambda: page.replace("Zahl b", "-"), "Zahl b", ["-", None])):
+        change()
+        expect(f"{name} described after {what}", page.call(described, name), expected)
+
+
+def case_error_box(page):
+    """The error box is centred over the window and modal: a press anywhere on the window
+    beside it, on a field, an arrow or Schließen, does nothing, and keys go to its OK; a press
+    anywhere in the box beside OK leaves the focus on OK."""
+    calculate(page, *OVERFLOW)
+    page.poll("the error box", "() => dialog() !== null")
+    places = page.call("""() => { const box = dialog(), r = box.getBoundingClientRect();
+        const frame = caption("Form1").closest("[role=group]").getBoundingClientRect();
+        const inBox = ([x, y]) => x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        const field = spinbutton("Zahl b").getBoundingClientRect();
+        const window = {"Zahl b's text": [Math.round(field.left + 20), middle(spinbutton("Zahl b"))[1]],
+                        "Zahl b's up arrow": [Math.round(field.right - 8),
+                                              Math.round(field.top + field.height / 4)],
+                        "Schließen": middle(button("Schließen")),
+                        "the close box": middle(closeBox())};
+        const ok = button("OK").getBoundingClientRect();
+        const inside = {"the text": middle([...box.querySelectorAll("*")].find((el) =>
+                            el.children.length === 0 && el.textContent.includes("überlauf"))),
+                        "the icon": middle(box.querySelector("svg, img, canvas")),
+                        "the caption": middle(caption("ggt")),
+                        "the frame's corner": [Math.round(r.left + 2), Math.round(r.bottom - 2)],
+                        "beside OK": [Math.round(ok.right + 8), Math.round(ok.top + ok.height / 2)]};
+        return {box: [r.left + r.width / 2, r.top + r.height / 2],
+                window: [frame.left + frame.width / 2, frame.top + frame.height / 2],
+                beside: Object.fromEntries(Object.entries(window).filter(([, p]) => !inBox(p))),
+                inside}; }""")
+    for axis, box, window in zip("xy", places["box"], places["window"]):
+        if abs(box - window) > 1:
+            raise Failure(f"the error box's centre at {axis} {box}, the window's at {window}")
+    if not places["beside"]:
+        raise Failure("the error box covers all of the window's controls")
+    for place, point in places["beside"].items():
+        page.click_at(point)
+        page.type("5")
+        expect(f"focus after a press on {place} under the error box", page.focused(), "OK")
+        expect(f"Zahl b after a press on {place} under the error box and typing",
+               page.text("Zahl b"), OVERFLOW[1])
+        expect(f"the window after a press on {place} under the error box",
+               page.call("() => caption('Form1') !== null && dialog() !== null"), True)
+    for place, point in places["inside"].items():
+        page.click_at(point)
+        expect(f"focus after a press on the error box's {place}", page.focused(), "OK")
+    page.keys(browsers.ENTER)
+    page.poll("the error box to close", "() => dialog() === null")
+
+
 def case_touch(page):
     """By touch, as by the pointer: a tap on an arrow steps once, on the release; a finger slid
     off the arrow steps nothing; held, it repeats by the same clock; a long press on an arrow
@@ -672,6 +796,18 @@ def case_presses_beside_controls(page):
                                      {"type": "pointerUp", "button": button}))
         expect(f"focus after a {name} click on Zahl b's arrow", page.focused(), "Zahl a")
         expect(f"Zahl b after a {name} click on its arrow", page.text("Zahl b"), "0")
+    # The window inactive, a press on it gives the focus back to the control that had it,
+    # whichever that was: activated, a field selects its text, as on the desktop.
+    beside = page.call("""() => { const r = caption("Form1").closest("[role=group]")
+        .getBoundingClientRect(); return [Math.round(r.right + 20), Math.round(r.top + 20)]; }""")
+    page.replace("Zahl b", "45")
+    for place, point in places.items():
+        page.click_at(beside)
+        expect("focus after a press beside the window", page.focused(), None)
+        page.click_at(point)
+        expect(f"focus after a press on the inactive window's {place}", page.focused(), "Zahl b")
+        expect(f"Zahl b's selection after a press on the inactive window's {place}",
+               page.selection("Zahl b"), [0, 2])
 
 
 def _started_by_service_worker(page):
@@ -803,6 +939,10 @@ def case_system_menu(page):
     expect("focus after Down", page.focused(), "Schließen")
     page.keys(browsers.DOWN)
     expect("focus after Down on the last entry", page.focused(), "Maximieren")
+    page.keys(browsers.UP)
+    expect("focus after Up on the first entry", page.focused(), "Schließen")
+    page.keys(browsers.UP)
+    expect("focus after Up on the last entry", page.focused(), "Maximieren")
     page.keys(browsers.ESCAPE)
     expect("the menu after Escape", page.call(MENU), None)
     expect("focus after Escape", page.focused(), "Zahl b")
@@ -815,6 +955,11 @@ def case_system_menu(page):
     page.click_at(_system_icon(page))
     expect("the menu of the maximised window", page.call(MENU),
            [["Wiederherstellen", True], ["Maximieren", False], ["Schließen", True]])
+    expect("focus in the maximised window's menu", page.focused(), "Wiederherstellen")
+    page.keys(browsers.UP)
+    expect("focus after Up on the first entry, Wiederherstellen", page.focused(), "Schließen")
+    page.keys(browsers.DOWN)
+    expect("focus after Down on the last entry, Schließen", page.focused(), "Wiederherstellen")
     page.click_at(_menu_entry(page, "Wiederherstellen"))
     expect("maximised after Wiederherstellen", page.call(maximised), False)
     expect("focus after Wiederherstellen", page.focused(), "Zahl b")
@@ -1141,7 +1286,8 @@ CASES = ROW_CASES + (case_start, case_layout, case_calculations, case_overflow, 
                      case_endings, case_axe, case_colour_settings)
 # The window's own parts under the pointer and the keyboard: its arrows held, its frame, its
 # boxes and menu.
-CASES += (case_arrow_holds,)
+CASES += (case_arrow_holds, case_window_frame, case_tab_walk_passes, case_field_values,
+          case_error_box)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
 CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)

@@ -106,7 +106,11 @@ void Form::Peer::handleEvent(const std::string &type, const val &event)
         else if (entry >= 0 && canChoose(entry))
             chooseMenuEntry(entry);
     } else if (type == "dblclick") {
-        if (target.strictlyEquals(captionBar) || target.strictlyEquals(captionText)) {
+        // The press on the caption bar took the pointer for moving the window, so the clicks
+        // come to the frame: what was double-clicked is what is under the pointer.
+        const val under
+            = Web::document().call<val>("elementFromPoint", event["clientX"], event["clientY"]);
+        if (under.strictlyEquals(captionBar) || under.strictlyEquals(captionText)) {
             toggleMaximised();
         } else if (target.strictlyEquals(systemBox)) {
             shutMenu(false);
