@@ -2,6 +2,8 @@
 #include "widgets/qt/QtIntegerSpinField.h"
 #include "widgets/qt/QtPeers.h"
 
+#include "tests/app/Layout.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -25,6 +27,22 @@ using namespace Qt::StringLiterals;
 // the window keeps its designed place and size and is drawn that much larger in device pixels,
 // its text is drawn at that density, not enlarged from a drawing at the designed size, no text
 // is cut off, and a field's arrow buttons stay inside its frame.
+namespace {
+
+// The window as designed, in tests/app/cases.json.
+QRect designed(const char *name)
+{
+    const Layout::Bounds bounds = Layout::bounds(name);
+    return { bounds.left, bounds.top, bounds.width, bounds.height };
+}
+
+QRect designedFrame()
+{
+    return { Layout::frame.left, Layout::frame.top, Layout::frame.width, Layout::frame.height };
+}
+
+} // namespace
+
 class tst_Scaling : public QObject
 {
     Q_OBJECT
@@ -173,24 +191,19 @@ void tst_Scaling::cleanup()
 void tst_Scaling::windowIsItsDesignedSizeScaled()
 {
     // No frame on this platform: the client area is the window's whole designed size.
-    QCOMPARE(window()->frameGeometry().size(), QSize(471, 372));
+    QCOMPARE(window()->frameGeometry().size(), designedFrame().size());
     const QPixmap shot = window()->grab();
     QCOMPARE(shot.devicePixelRatio(), m_factor);
-    QCOMPARE(shot.size(), scaled(QSize(471, 372)));
+    QCOMPARE(shot.size(), scaled(designedFrame().size()));
 }
 
 void tst_Scaling::controlsAreTheirDesignedSizeScaled_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("designed");
-    QTest::newRow("Zahl_a") << "Zahl_a" << QRect(24, 80, 177, 43);
-    QTest::newRow("Zahl_b") << "Zahl_b" << QRect(264, 80, 177, 43);
-    QTest::newRow("Button1") << "Button1" << QRect(160, 144, 137, 41);
-    QTest::newRow("Ergebnis") << "Ergebnis" << QRect(136, 208, 193, 43);
-    QTest::newRow("Button2") << "Button2" << QRect(160, 264, 137, 41);
     // A label sizes itself to its text, at every factor to the designed size.
-    QTest::newRow("Label1") << "Label1" << QRect(40, 32, 391, 33);
-    QTest::newRow("Label2") << "Label2" << QRect(208, 88, 45, 33);
+    for (const Layout::Control &control : Layout::controls)
+        QTest::newRow(control.name) << QString::fromLatin1(control.name) << designed(control.name);
 }
 
 void tst_Scaling::controlsAreTheirDesignedSizeScaled()

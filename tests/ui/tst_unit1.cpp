@@ -4,6 +4,7 @@
 #include "widgets/qt/QtPeers.h"
 #include "widgets/qt/QtPushButton.h"
 
+#include "tests/app/Layout.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/ModalBoxes.h"
 
@@ -22,6 +23,22 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window as designed, in tests/app/cases.json.
+QRect designed(const char *name)
+{
+    const Layout::Bounds bounds = Layout::bounds(name);
+    return { bounds.left, bounds.top, bounds.width, bounds.height };
+}
+
+QRect designedFrame()
+{
+    return { Layout::frame.left, Layout::frame.top, Layout::frame.width, Layout::frame.height };
+}
+
+} // namespace
 
 class tst_Unit1 : public QObject
 {
@@ -107,14 +124,16 @@ void tst_Unit1::controls_data()
 
     // The labels size themselves to their text as Windows does, which gives the designed sizes:
     // Tahoma's Windows line at 27 px is 33 px high (ascent 27, descent 6).
-    QTest::newRow("Label1") << u"Label1"_s << QRect(40, 32, 391, 33) << 27
-                            << u"größter gemeinsamer Teiler von:"_s;
-    QTest::newRow("Zahl_a") << u"Zahl_a"_s << QRect(24, 80, 177, 43) << 27 << u"0"_s;
-    QTest::newRow("Label2") << u"Label2"_s << QRect(208, 88, 45, 33) << 27 << u"und"_s;
-    QTest::newRow("Zahl_b") << u"Zahl_b"_s << QRect(264, 80, 177, 43) << 27 << u"0"_s;
-    QTest::newRow("Button1") << u"Button1"_s << QRect(160, 144, 137, 41) << 16 << u"Berechnen"_s;
-    QTest::newRow("Ergebnis") << u"Ergebnis"_s << QRect(136, 208, 193, 43) << 27 << u"0"_s;
-    QTest::newRow("Button2") << u"Button2"_s << QRect(160, 264, 137, 41) << 16 << u"Schließen"_s;
+    const auto row = [](const char *name, int pixelSize, const QString &text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << designed(name) << pixelSize << text;
+    };
+    row("Label1", 27, u"größter gemeinsamer Teiler von:"_s);
+    row("Zahl_a", 27, u"0"_s);
+    row("Label2", 27, u"und"_s);
+    row("Zahl_b", 27, u"0"_s);
+    row("Button1", 16, u"Berechnen"_s);
+    row("Ergebnis", 27, u"0"_s);
+    row("Button2", 16, u"Schließen"_s);
 }
 
 void tst_Unit1::controls()
@@ -218,8 +237,8 @@ void tst_Unit1::outerSizeWithFrame()
     const QMargins frame = form()->windowHandle()->frameMargins();
     if (frame.isNull())
         QSKIP("The platform draws no frame");
-    QTRY_COMPARE(form()->frameGeometry(), QRect(192, 116, 471, 372));
-    QCOMPARE(form()->geometry(), QRect(192, 116, 471, 372).marginsRemoved(frame));
+    QTRY_COMPARE(form()->frameGeometry(), designedFrame());
+    QCOMPARE(form()->geometry(), designedFrame().marginsRemoved(frame));
 }
 
 void tst_Unit1::outerSizeWithoutFrame()
@@ -227,8 +246,8 @@ void tst_Unit1::outerSizeWithoutFrame()
     showForm();
     if (!form()->windowHandle()->frameMargins().isNull())
         QSKIP("The platform draws a frame");
-    QCOMPARE(form()->frameGeometry(), QRect(192, 116, 471, 372));
-    QCOMPARE(form()->geometry(), QRect(192, 116, 471, 372));
+    QCOMPARE(form()->frameGeometry(), designedFrame());
+    QCOMPARE(form()->geometry(), designedFrame());
 }
 
 void tst_Unit1::buttonFace()
@@ -398,7 +417,7 @@ void tst_Unit1::autoScroll()
     QTest::keyClick(button2, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), u"Zahl_a"_s);
 
-    form()->resize(471, 372);
+    form()->resize(designedFrame().size());
     QTRY_VERIFY(!box->verticalScrollBar()->isVisible());
     QVERIFY(!box->horizontalScrollBar()->isVisible());
     QCOMPARE(button2->mapTo(form(), QPoint(0, 0)), QPoint(160, 264));

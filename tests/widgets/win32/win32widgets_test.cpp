@@ -1,6 +1,7 @@
 // The Win32 toolkit driven as a user drives it: keys, characters and mouse buttons go through the
 // system's input queue (SendInput), timers fire as timers do, and what the tests read back is
 // what the windows report. Under Wine on a private X server in the Windows lane.
+#include "tests/app/Layout.h"
 #include "tests/support/TestRows.h"
 #include "tests/widgets/win32/Win32Input.h"
 #include "tests/widgets/win32/Win32ModalBoxes.h"
@@ -756,10 +757,10 @@ TEST_F(Win32Widgets, WindowHasItsCaptionFrameAndOuterBounds)
     if (Win32::dpiOf(window()) != 96)
         GTEST_SKIP() << "the layout is given at 96 pixels per inch";
     const RECT outer = windowRect(window());
-    EXPECT_EQ(outer.left, 192);
-    EXPECT_EQ(outer.top, 116);
-    EXPECT_EQ(outer.right - outer.left, 471);
-    EXPECT_EQ(outer.bottom - outer.top, 372);
+    EXPECT_EQ(outer.left, Layout::frame.left);
+    EXPECT_EQ(outer.top, Layout::frame.top);
+    EXPECT_EQ(outer.right - outer.left, Layout::frame.width);
+    EXPECT_EQ(outer.bottom - outer.top, Layout::frame.height);
 }
 
 TEST_F(Win32Widgets, ClientAreaHasTheButtonFaceColour)
@@ -813,7 +814,6 @@ TEST_F(Win32Widgets, AnAmpersandInAButtonCaptionIsShown)
 struct ControlRow
 {
     const char *name;
-    RECT place;
     int fontHeight;
     const wchar_t *text;
     // Where the control ends on the right under Wine, if not where it does on Windows.
@@ -837,13 +837,13 @@ protected:
 // Tahoma of its own (Debian's fonts-wine), a few glyphs of which are wider than Windows': there
 // the long label measures 405 pixels wide, not 391; its height and "und" are as on Windows.
 const ControlRow controlRows[] = {
-    { "Label1", { 40, 32, 431, 65 }, -27, L"größter gemeinsamer Teiler von:", 445 },
-    { "Zahl_a", { 24, 80, 201, 123 }, -27, L"0" },
-    { "Label2", { 208, 88, 253, 121 }, -27, L"und" },
-    { "Zahl_b", { 264, 80, 441, 123 }, -27, L"0" },
-    { "Button1", { 160, 144, 297, 185 }, -16, L"Berechnen" },
-    { "Ergebnis", { 136, 208, 329, 251 }, -27, L"0" },
-    { "Button2", { 160, 264, 297, 305 }, -16, L"Schließen" },
+    { "Label1", -27, L"größter gemeinsamer Teiler von:", 445 },
+    { "Zahl_a", -27, L"0" },
+    { "Label2", -27, L"und" },
+    { "Zahl_b", -27, L"0" },
+    { "Button1", -16, L"Berechnen" },
+    { "Ergebnis", -27, L"0" },
+    { "Button2", -16, L"Schließen" },
 };
 
 TEST_P(Controls, ControlsHaveTheirPlacesTextsAndFonts)
@@ -860,10 +860,12 @@ TEST_P(Controls, ControlsHaveTheirPlacesTextsAndFonts)
     if (Win32::dpiOf(window()) != 96)
         GTEST_SKIP() << "the layout is given at 96 pixels per inch";
     const RECT place = placeOf(control);
-    EXPECT_EQ(place.left, row.place.left);
-    EXPECT_EQ(place.top, row.place.top);
-    EXPECT_EQ(place.right, row.wineRight != 0 && underWine() ? row.wineRight : row.place.right);
-    EXPECT_EQ(place.bottom, row.place.bottom);
+    const Layout::Bounds designed = Layout::bounds(row.name);
+    EXPECT_EQ(place.left, designed.left);
+    EXPECT_EQ(place.top, designed.top);
+    EXPECT_EQ(place.right,
+              row.wineRight != 0 && underWine() ? row.wineRight : designed.left + designed.width);
+    EXPECT_EQ(place.bottom, designed.top + designed.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, Controls, testing::ValuesIn(controlRows), RowName());
@@ -1045,8 +1047,9 @@ TEST_P(PixelDensity, LayoutAndFontsScaleWithTheWindowsDensity)
 {
     const DpiRow &row = GetParam();
     const RECT outer = windowRect(window());
-    RECT suggested { outer.left, outer.top, outer.left + Win32::scaled(471, row.dpi),
-                     outer.top + Win32::scaled(372, row.dpi) };
+    RECT suggested { outer.left, outer.top,
+                     outer.left + Win32::scaled(Layout::frame.width, row.dpi),
+                     outer.top + Win32::scaled(Layout::frame.height, row.dpi) };
     SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(row.dpi, row.dpi),
                  reinterpret_cast<LPARAM>(&suggested));
     handlePendingMessages();
@@ -1065,7 +1068,7 @@ TEST_P(PixelDensity, LayoutAndFontsScaleWithTheWindowsDensity)
     EXPECT_EQ(fontOf(window()).lfHeight, row.formFont);
     // The label measures its text in the scaled font.
     const RECT label = placeOf(form->Label2->peer().window);
-    EXPECT_EQ(label.left, Win32::scaled(208, row.dpi));
+    EXPECT_EQ(label.left, Win32::scaled(Layout::bounds("Label2").left, row.dpi));
     EXPECT_GT(label.bottom - label.top, -row.fieldFont);
     // The window takes the size Windows suggests for the new density.
     const RECT scaledOuter = windowRect(window());
