@@ -33,16 +33,16 @@ std::u16string fileNameOf(const char *programPath)
 // cross), the text, and OK. Either button submits the dialog's form, which closes the dialog
 // without a script; Escape closes it too, and the focus goes back to where it was.
 constexpr char16_t errorBoxMarkup[]
-    = u"<dialog class=\"ggt-box\" role=\"alertdialog\" aria-labelledby=\"ggt-box-caption\" "
-      u"aria-describedby=\"ggt-box-text\"><form method=\"dialog\"><div class=\"ggt-caption\">"
-      u"<span class=\"ggt-caption-text\" id=\"ggt-box-caption\"></span><button "
-      u"class=\"ggt-close\" tabindex=\"-1\" aria-hidden=\"true\">×</button></div>"
-      u"<div class=\"ggt-box-body\"><svg viewBox=\"0 0 32 32\" width=\"32\" height=\"32\" "
-      u"aria-hidden=\"true\"><circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#d00\" "
-      u"stroke=\"#800\"/><path d=\"M10 10L22 22M22 10L10 22\" stroke=\"#fff\" "
-      u"stroke-width=\"3.5\"/></svg><p class=\"ggt-box-text\" id=\"ggt-box-text\"></p></div>"
-      u"<div class=\"ggt-box-buttons\"><button class=\"ggt-box-ok\" autofocus>OK</button></div>"
-      u"</form></dialog>";
+    = uR"(<dialog class="ggt-box" role="alertdialog" aria-labelledby="ggt-box-caption" )"
+      uR"(aria-describedby="ggt-box-text"><form method="dialog"><div class="ggt-caption">)"
+      uR"(<span class="ggt-caption-text" id="ggt-box-caption"></span><button )"
+      uR"(class="ggt-close" tabindex="-1" aria-hidden="true">×</button></div>)"
+      uR"(<div class="ggt-box-body"><svg viewBox="0 0 32 32" width="32" height="32" )"
+      uR"(aria-hidden="true"><circle cx="16" cy="16" r="15" fill="#d00" )"
+      uR"(stroke="#800"/><path d="M10 10L22 22M22 10L10 22" stroke="#fff" )"
+      uR"(stroke-width="3.5"/></svg><p class="ggt-box-text" id="ggt-box-text"></p></div>)"
+      uR"(<div class="ggt-box-buttons"><button class="ggt-box-ok" autofocus>OK</button></div>)"
+      uR"(</form></dialog>)";
 
 // The last of the program, once the event that ended it is done: the forms go in reverse order
 // of creation, then the runtime exits with the status main would have returned. It runs outside

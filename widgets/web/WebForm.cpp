@@ -15,18 +15,18 @@ namespace {
 // the window's and not its controls' (the pointer's alone), the client area, and the system
 // menu, which the icon and Alt+Space open.
 constexpr char16_t windowMarkup[]
-    = u"<div class=\"ggt-window\" role=\"group\" hidden><div class=\"ggt-caption\">"
-      u"<button type=\"button\" class=\"ggt-system\" tabindex=\"-1\" "
-      u"aria-label=\"Systemmenü\" aria-haspopup=\"menu\"></button>"
-      u"<span class=\"ggt-caption-text\"></span>"
-      u"<button type=\"button\" class=\"ggt-maximise\" tabindex=\"-1\" "
-      u"aria-label=\"Maximieren\">□</button>"
-      u"<button type=\"button\" class=\"ggt-close\" tabindex=\"-1\" "
-      u"aria-label=\"Fenster schließen\">×</button></div><div class=\"ggt-client\"></div>"
-      u"<div class=\"ggt-menu\" role=\"menu\" aria-label=\"Systemmenü\" hidden>"
-      u"<div role=\"menuitem\" tabindex=\"-1\">Wiederherstellen</div>"
-      u"<div role=\"menuitem\" tabindex=\"-1\">Maximieren</div><hr>"
-      u"<div role=\"menuitem\" tabindex=\"-1\">Schließen</div></div></div>";
+    = uR"(<div class="ggt-window" role="group" hidden><div class="ggt-caption">)"
+      uR"(<button type="button" class="ggt-system" tabindex="-1" )"
+      uR"(aria-label="Systemmenü" aria-haspopup="menu"></button>)"
+      uR"(<span class="ggt-caption-text"></span>)"
+      uR"(<button type="button" class="ggt-maximise" tabindex="-1" )"
+      uR"(aria-label="Maximieren">□</button>)"
+      uR"(<button type="button" class="ggt-close" tabindex="-1" )"
+      uR"(aria-label="Fenster schließen">×</button></div><div class="ggt-client"></div>)"
+      uR"(<div class="ggt-menu" role="menu" aria-label="Systemmenü" hidden>)"
+      uR"(<div role="menuitem" tabindex="-1">Wiederherstellen</div>)"
+      uR"(<div role="menuitem" tabindex="-1">Maximieren</div><hr>)"
+      uR"(<div role="menuitem" tabindex="-1">Schließen</div></div></div>)";
 
 struct Placement
 {

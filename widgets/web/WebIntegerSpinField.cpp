@@ -14,12 +14,12 @@ namespace {
 // field its full keyboard, as its text may hold a sign, "$" and hexadecimal digits, and leaves
 // the text as typed: no capitals, corrections or suggestions.
 constexpr char16_t fieldMarkup[]
-    = u"<div class=\"ggt-spin\"><input class=\"ggt-spin-text\" type=\"text\" id "
-      u"inputmode=\"text\" autocomplete=\"off\" autocapitalize=\"off\" autocorrect=\"off\" "
-      u"spellcheck=\"false\" role=\"spinbutton\" "
-      u"aria-valuemin=\"-2147483648\" aria-valuemax=\"2147483647\">"
-      u"<div class=\"ggt-arrow ggt-up\" aria-hidden=\"true\"></div>"
-      u"<div class=\"ggt-arrow ggt-down\" aria-hidden=\"true\"></div></div>";
+    = uR"(<div class="ggt-spin"><input class="ggt-spin-text" type="text" id )"
+      uR"(inputmode="text" autocomplete="off" autocapitalize="off" autocorrect="off" )"
+      uR"(spellcheck="false" role="spinbutton" )"
+      uR"(aria-valuemin="-2147483648" aria-valuemax="2147483647">)"
+      uR"(<div class="ggt-arrow ggt-up" aria-hidden="true"></div>)"
+      uR"(<div class="ggt-arrow ggt-down" aria-hidden="true"></div></div>)";
 
 } // namespace
 

@@ -6,7 +6,7 @@
 
 Label::Peer::Peer(Form &owner, const Label &label, const Bounds &designed, const Font &textFont,
                   std::u16string_view caption)
-    : Web::ControlElement(owner.peer(), label, u"<span class=\"ggt-label\" id></span>", designed,
+    : Web::ControlElement(owner.peer(), label, uR"(<span class="ggt-label" id></span>)", designed,
                           textFont),
       fontHeight(textFont.height)
 {

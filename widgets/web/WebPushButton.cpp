@@ -6,7 +6,7 @@ PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
     // A plain button, in no form: nothing on the page is a default button.
     : Web::ControlElement(ownerForm.peer(), owner,
-                          u"<button type=\"button\" class=\"ggt-button\" id></button>", bounds,
+                          uR"(<button type="button" class="ggt-button" id></button>)", bounds,
                           textFont),
       button(owner)
 {
