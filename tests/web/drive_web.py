@@ -651,7 +651,8 @@ def case_small_screens(page):
     """On each screen the window whole in view, at its place and size where the screen holds
     it, moved up and left or scaled down where not, and nothing to scroll sideways: when the
     viewport changes under the running program (a browser's window resized, a phone turned),
-    and from the start on it. In Chromium a pinch zoom then zooms the page."""
+    and from the start on it. A window scaled down moves and sizes with the pointer. In
+    Chromium a pinch zoom then zooms the page."""
     try:
         for size, density, expected in SCREENS:
             page.browser.emulate_screen(size, density)
@@ -671,6 +672,22 @@ def case_small_screens(page):
                 raise Failure(f"the system menu at {size[0]}x{size[1]} off its icon's lower left "
                               f"corner by {placed}")
             page.keys(browsers.ESCAPE)
+        # On a window scaled down, the caption and the frame's corner follow the pointer.
+        size, density, (left, top, width, height) = SCREENS[0]
+        page.browser.emulate_screen(size, density)
+        page.restart()
+        grip = page.call("""() => { const r = caption("Form1").getBoundingClientRect();
+            return [Math.round(r.left + 10), Math.round(r.top + r.height / 2)]; }""")
+        for what, start, by, after in (
+                ("its caption dragged by 0, 40", grip, (0, 40), (left, top + 40, width, height)),
+                ("its lower right corner dragged by -40, -20",
+                 (round(left + width - 1), round(top + 40 + height - 1)), (-40, -20),
+                 (left, top + 40, width - 40, height - 20))):
+            _drag(page, start, by)
+            rect = page.call(ON_SCREEN)["rect"]
+            if any(abs(a - b) > 1 for a, b in zip(rect, after)):
+                raise Failure(f"the scaled window after {what}: expected {after}, got "
+                              f"{[round(v, 1) for v in rect]}")
         if page.browser.name == "chromium":
             size, density, expected = SCREENS[0]
             page.browser.emulate_screen(size, density)
