@@ -42,16 +42,14 @@ def use(ggt_exe, probe_exe, accessibility_probe_exe=None):
     PROBE_EXE = probe_exe
     ACCESSIBILITY_PROBE_EXE = accessibility_probe_exe
 
-OUTER_96 = (192, 116, 471, 372)
+OUTER_96 = ui.FRAME
 # At 192 dpi the window keeps its place and doubles its size.
-OUTER_192 = (192, 116, 942, 744)
+OUTER_192 = ui.FRAME[:2] + tuple(2 * value for value in ui.FRAME[2:])
 # The probe's class names for the control kinds.
 CLASSES = {"label": "Static", "field": "Edit", "button": "Button"}
 # Label texts and button captions, by control.
 TEXTS = {"Label1": "größter gemeinsamer Teiler von:", "Label2": "und",
          "Button1": "Berechnen", "Button2": "Schließen"}
-# The height of a label in Tahoma at -27, as measured from its own metrics.
-LABEL_HEIGHT = 33
 # The fields' arrows, in pixels at 96 dpi, inside their right edge.
 ARROW_WIDTH = 15
 # How far twice a size at 96 dpi may be from the same size at 192, as a share of it, plus two
@@ -199,12 +197,13 @@ def scaled(rect, scale):
 def check_layout_at_96(found):
     for name, (kind, designed) in ui.LAYOUT.items():
         if kind == "label":
-            # Placed as designed; as high as Tahoma's lines, as wide as its text.
+            # Placed as designed; as high as Tahoma's lines, as wide as its text (the long
+            # label's text is wider in Wine's Tahoma).
             ui.expect(f"{name}'s place and height", (found[name][:2], found[name][3]),
-                      (designed[:2], LABEL_HEIGHT))
+                      (designed[:2], designed[3]))
         else:
             ui.expect(f"{name}'s place and size", found[name], designed)
-    ui.expect("Label2's size, in Tahoma", found["Label2"][2:], (45, 33))
+    ui.expect("Label2's size, in Tahoma", found["Label2"][2:], ui.LAYOUT["Label2"][1][2:])
 
 
 def near_twice(small, large):
