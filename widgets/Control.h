@@ -44,6 +44,13 @@ public:
     // The control's toolkit part; nullptr for a form, whose window is Form::peer().
     Peer *controlPeer() const;
 
+    // What the form's tab walk asks of a control, the toolkit's part
+    // (widgets/<toolkit>/<Toolkit>Control.cpp): whether it has the focus, whether it can take
+    // it (it is shown and enabled), and giving it the focus.
+    bool hasFocus() const;
+    bool canTakeFocus() const;
+    void takeFocus();
+
 protected:
     explicit Control(std::string name);
     // Each kind of control hands its peer over once it has made it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/Control.h"
+#include "widgets/KeyNavigation.h"
 
 #include <initializer_list>
 #include <memory>
@@ -33,6 +34,12 @@ public:
     // this form's own.
     void setTabOrder(std::initializer_list<Control *> order);
     const std::vector<Control *> &tabOrder() const;
+    // Moves the focus from the control of the tab order that has it to the next one, or the
+    // previous, that can take it, round from the last to the first; with none of them focused,
+    // to the first or the last that can. Returns false when the order is empty.
+    bool moveFocus(KeyNavigation::Action direction);
+    // Gives the focus to the first control of the tab order that can take it.
+    void focusFirstInTabOrder();
 
     void close();
 
@@ -49,14 +56,17 @@ protected:
         m_controls.push_back(std::move(control));
         return created;
     }
+    // Destroys a control of this form before the form goes. It leaves the tab order first, so
+    // that the focus, moving as the control's window goes, never reaches it.
+    void remove(Control *control);
 
 private:
     // The toolkit's part (widgets/<toolkit>/<Toolkit>Form.cpp): hands tabOrder() over where the
     // toolkit moves the focus itself; where the peer moves it, it reads tabOrder() then.
     void applyTabOrder();
-    // Takes a control out of the tab order as its peer goes, so that the focus moving while
-    // the controls are destroyed never reaches one that has gone.
-    void forgetInTabOrder(const Control::Peer &peer);
+    // Takes every control out of the tab order, then destroys them, the last made first; each
+    // toolkit's ~Form calls it where its controls are to go.
+    void removeControls();
 
     std::unique_ptr<Peer> m_peer;
     std::vector<Control *> m_tabOrder;

@@ -10,6 +10,7 @@
 #include "tests/widgets/rows/CaptionForm.h"
 #include "tests/widgets/rows/FieldRows.h"
 #include "tests/widgets/rows/FormKeyRows.h"
+#include "tests/widgets/rows/TabOrderForm.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -210,6 +211,8 @@ private slots:
     void focusOut();
     void captions_data() { addRows(Rows::captionRows()); }
     void captions();
+    void removal_data() { addRows(Rows::removalRows()); }
+    void removal();
 
 private:
     QtIntegerSpinField *field(const char *name) const
@@ -431,6 +434,28 @@ void tst_Rows::captions()
     replay(caption.key);
     QCOMPARE(form.clicks, 0);
     QCOMPARE(QApplication::focusWidget(), button);
+}
+
+void tst_Rows::removal()
+{
+    QFETCH(int, row);
+    const Rows::RemovalRow &removal = Rows::removalRows().at(static_cast<std::size_t>(row));
+
+    TabOrderForm form;
+    QtForm *window = widgetOf(form);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    PushButton *from = form.button(removal.from);
+    widgetOf(*from)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), widgetOf(*from));
+    PushButton *eins = form.eins;
+    PushButton *drei = form.drei;
+    form.removeZwei();
+    QCOMPARE(form.tabOrder(), (std::vector<Control *> { eins, drei }));
+    QVERIFY(!window->findChild<QWidget *>(u"Zwei"_s));
+    replay(removal.key);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(removal.focus));
 }
 
 GGT_APPLICATION_TEST_MAIN(tst_Rows)

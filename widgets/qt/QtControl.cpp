@@ -77,3 +77,20 @@ KeyNavigation::Modifiers modifiersOf(const QKeyEvent &event)
     return { (held & Qt::ShiftModifier) != 0, (held & Qt::ControlModifier) != 0,
              (held & Qt::AltModifier) != 0, (held & Qt::MetaModifier) != 0 };
 }
+
+bool Control::hasFocus() const
+{
+    return controlPeer() != nullptr && controlPeer()->controlWidget->hasFocus();
+}
+
+bool Control::canTakeFocus() const
+{
+    const QWidget *widget = controlPeer() != nullptr ? controlPeer()->controlWidget : nullptr;
+    return widget != nullptr && widget->isVisible() && widget->isEnabled();
+}
+
+void Control::takeFocus()
+{
+    if (controlPeer() != nullptr)
+        controlPeer()->controlWidget->setFocus(Qt::TabFocusReason);
+}

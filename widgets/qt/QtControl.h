@@ -4,6 +4,7 @@
 #include "widgets/KeyNavigation.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,10 +13,19 @@
 // What every control's widget shares: the Qt font for a layout's font, the name, place and
 // font a control's widget is given, and the widget behind a control of any kind.
 
-// Qt's control base: each kind's peer also holds its widget as its own class.
+// Qt's control base: each kind's peer also holds its widget as its own class. The window owns
+// the widget and takes it with it; a control removed before its form goes takes its widget.
 struct Control::Peer
 {
+    explicit Peer(QWidget *widget) : controlWidget(widget), m_alive(widget) { }
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+    ~Peer() { delete m_alive.data(); }
+
     QWidget *controlWidget;
+
+private:
+    QPointer<QWidget> m_alive;
 };
 
 QFont toQFont(const Font &font);

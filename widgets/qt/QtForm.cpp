@@ -143,6 +143,13 @@ bool QtForm::event(QEvent *event)
     return result;
 }
 
+bool QtForm::focusNextPrevChild(bool next)
+{
+    return m_form.moveFocus(next ? KeyNavigation::Action::FocusNext
+                                 : KeyNavigation::Action::FocusPrevious)
+        || QWidget::focusNextPrevChild(next);
+}
+
 void QtForm::fitClientToFrame()
 {
     if (m_frameFitted || !isVisible())
@@ -163,6 +170,7 @@ Form::~Form()
 {
     // The window takes its controls' widgets with it; the controls go after it.
     m_peer.reset();
+    removeControls();
 }
 
 void Form::setCaption(std::u16string_view caption)
@@ -189,7 +197,8 @@ void Form::setFont(const Font &font)
 
 void Form::applyTabOrder()
 {
-    // Qt moves the focus itself, along its chain of the window's widgets.
+    // The form walks its tab order itself (QtForm::focusNextPrevChild); Qt's chain of the
+    // window's widgets follows it too, for what Qt focuses on its own, as the window is shown.
     QWidget *previous = nullptr;
     for (const Control *control : m_tabOrder) {
         const Control::Peer *peer = control->controlPeer();

@@ -29,6 +29,9 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // Tab, Shift+Tab and a button's arrow keys come here from the focused control: the form's
+    // own walk through its tab order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void fitClientToFrame();

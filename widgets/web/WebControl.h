@@ -92,6 +92,11 @@ struct Control::Peer : Web::EventTarget
 
     // What takes the focus for the control.
     virtual Web::val focusElement() const;
+    // For the form's tab walk: the focus element has the focus; it is shown and not disabled;
+    // it takes the focus.
+    bool hasFocus() const;
+    bool canTakeFocus() const;
+    void takeFocus();
 
     Form::Peer &form;
     Web::val element;

@@ -166,7 +166,7 @@ void Form::Peer::pointerDown(const val &target, const val &event)
         if (!lastFocus.isNull() && frame.call<bool>("contains", lastFocus))
             lastFocus.call<void>("focus");
         else
-            focusFirst();
+            owner.focusFirstInTabOrder();
     }
     // The icon's left press opens the menu, or closes it when it is open, as any press does.
     if (target.strictlyEquals(systemBox)) {
@@ -364,7 +364,6 @@ void Form::Peer::menuKey(const val &event)
 void Form::Peer::forget(Web::ControlElement &control)
 {
     std::erase(controls, &control);
-    owner.forgetInTabOrder(control);
 }
 
 void Form::Peer::fitIntoView()
@@ -400,61 +399,16 @@ void Form::Peer::show()
 {
     fitIntoView();
     frame.set("hidden", val(false));
-    focusFirst();
-}
-
-std::vector<Web::val> Form::Peer::tabOrderElements() const
-{
-    std::vector<Web::val> elements;
-    for (const Control *control : owner.tabOrder()) {
-        if (const Control::Peer *peer = control->controlPeer())
-            elements.push_back(peer->focusElement());
-    }
-    return elements;
-}
-
-void Form::Peer::focusFirst()
-{
-    const std::vector<Web::val> order = tabOrderElements();
-    const auto first = KeyNavigation::focusTarget(
-        std::nullopt, order.size(), KeyNavigation::Action::FocusNext,
-        [&order](std::size_t index) { return canTakeFocus(order[index]); });
-    if (first)
-        order[*first].call<void>("focus");
-}
-
-bool Form::Peer::moveFocus(KeyNavigation::Action direction)
-{
-    const std::vector<Web::val> order = tabOrderElements();
-    if (order.empty())
-        return false;
-    const val focus = Web::document()["activeElement"];
-    const auto found = std::find_if(order.begin(), order.end(), [&focus](const val &element) {
-        return element.strictlyEquals(focus);
-    });
-    std::optional<std::size_t> current;
-    if (found != order.end())
-        current = static_cast<std::size_t>(found - order.begin());
-    const auto target
-        = KeyNavigation::focusTarget(current, order.size(), direction, [&order](std::size_t index) {
-              return canTakeFocus(order[index]);
-          });
-    if (target)
-        order[*target].call<void>("focus");
-    return true;
-}
-
-bool Form::Peer::canTakeFocus(const val &element)
-{
-    // Shown, and not disabled: an element that takes no room on the page is not shown.
-    return !element["disabled"].as<bool>()
-        && element.call<val>("getClientRects")["length"].as<int>() > 0;
+    owner.focusFirstInTabOrder();
 }
 
 Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this)) { }
 
 // The controls go first, each with its element, while the form's frame is still there.
-Form::~Form() = default;
+Form::~Form()
+{
+    removeControls();
+}
 
 void Form::setCaption(std::u16string_view caption)
 {

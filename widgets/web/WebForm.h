@@ -22,12 +22,6 @@ struct Form::Peer : Web::EventTarget
     void handleEvent(const std::string &type, const Web::val &event) override;
 
     void forget(Web::ControlElement &control);
-    // Moves the focus through the tab order; returns false when the order is empty.
-    bool moveFocus(KeyNavigation::Action direction);
-    // What takes the focus for each control of the form's tab order, as it is now.
-    std::vector<Web::val> tabOrderElements() const;
-    static bool canTakeFocus(const Web::val &element);
-    void focusFirst();
     void show();
     // Places the window where it wanted to be, as far as the page's viewport lets it: moved up
     // and left until it is whole in view, and scaled down where even the window alone does

@@ -108,7 +108,7 @@ void IntegerSpinField::Peer::keyDown(const val &event)
         return;
     if (const KeyNavigation::Action action
         = KeyNavigation::formKey(Web::navigationKey(event), held);
-        action != KeyNavigation::Action::None && form.moveFocus(action))
+        action != KeyNavigation::Action::None && form.owner.moveFocus(action))
         event.call<void>("preventDefault");
 }
 

@@ -30,7 +30,7 @@ void PushButton::Peer::handleEvent(const std::string &type, const Web::val &even
     if (action == KeyNavigation::Action::Click)
         button.clicked();
     else if (action != KeyNavigation::Action::None)
-        form.moveFocus(action);
+        form.owner.moveFocus(action);
 }
 
 PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,

@@ -238,3 +238,35 @@ RECT Control::Peer::extent() const
     return { m_placed.left, m_placed.top, m_placed.left + m_placed.width,
              m_placed.top + m_placed.height };
 }
+
+bool Control::Peer::hasFocus() const
+{
+    const HWND focus = GetFocus();
+    return window != nullptr && focus != nullptr && (focus == window || IsChild(window, focus));
+}
+
+bool Control::Peer::canTakeFocus() const
+{
+    return window != nullptr && IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+void Control::Peer::takeFocus()
+{
+    SetFocus(window);
+}
+
+bool Control::hasFocus() const
+{
+    return controlPeer() != nullptr && controlPeer()->hasFocus();
+}
+
+bool Control::canTakeFocus() const
+{
+    return controlPeer() != nullptr && controlPeer()->canTakeFocus();
+}
+
+void Control::takeFocus()
+{
+    if (controlPeer() != nullptr)
+        controlPeer()->takeFocus();
+}

@@ -110,7 +110,6 @@ void Form::Peer::adopt(Win32::ControlWindow &control)
 void Form::Peer::forget(Win32::ControlWindow &control)
 {
     std::erase(controls, &control);
-    owner.forgetInTabOrder(control);
     if (lastFocus == control.window)
         lastFocus = nullptr;
 }
@@ -269,53 +268,14 @@ void Form::Peer::ensureVisible(HWND control)
         scrollTo(scroll.x + dx, scroll.y + dy);
 }
 
-std::vector<HWND> Form::Peer::tabOrderWindows() const
-{
-    std::vector<HWND> windows;
-    for (const Control *control : owner.tabOrder()) {
-        if (const Control::Peer *peer = control->controlPeer())
-            windows.push_back(peer->window);
-    }
-    return windows;
-}
-
-bool Form::Peer::moveFocus(KeyNavigation::Action direction)
-{
-    const std::vector<HWND> tabOrder = tabOrderWindows();
-    if (tabOrder.empty())
-        return false;
-    const HWND focus = GetFocus();
-    const auto found = std::find_if(tabOrder.begin(), tabOrder.end(), [focus](HWND control) {
-        return control == focus || IsChild(control, focus);
-    });
-    std::optional<std::size_t> current;
-    if (found != tabOrder.end())
-        current = static_cast<std::size_t>(found - tabOrder.begin());
-    const auto target = KeyNavigation::focusTarget(
-        current, tabOrder.size(), direction, [&tabOrder](std::size_t index) {
-            return IsWindowVisible(tabOrder[index]) && IsWindowEnabled(tabOrder[index]);
-        });
-    if (target)
-        SetFocus(tabOrder[*target]);
-    return true;
-}
-
 void Form::Peer::focusFirst()
 {
-    const auto usable = [](HWND control) {
-        return control != nullptr && IsWindow(control) && IsWindowVisible(control)
-            && IsWindowEnabled(control);
-    };
-    if (usable(lastFocus)) {
+    if (lastFocus != nullptr && IsWindow(lastFocus) && IsWindowVisible(lastFocus)
+        && IsWindowEnabled(lastFocus)) {
         SetFocus(lastFocus);
         return;
     }
-    for (HWND control : tabOrderWindows()) {
-        if (usable(control)) {
-            SetFocus(control);
-            return;
-        }
-    }
+    owner.focusFirstInTabOrder();
 }
 
 LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -490,6 +450,7 @@ Form::Form(std::string name) : Control(std::move(name)), m_peer(std::make_unique
 Form::~Form()
 {
     m_peer->destroyWindow();
+    removeControls();
 }
 
 void Form::setCaption(std::u16string_view caption)

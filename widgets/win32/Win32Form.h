@@ -59,10 +59,8 @@ struct Form::Peer
     void updateScrollBarsWhenShown();
     void scrollTo(int x, int y);
     void ensureVisible(HWND control);
-    // The windows of the form's tab order, in that order.
-    std::vector<HWND> tabOrderWindows() const;
-    // Moves the focus through the tab order; returns false when the order is empty.
-    bool moveFocus(KeyNavigation::Action direction);
+    // The control that had the focus when the window was last deactivated, or else the first
+    // of the tab order that can take it.
     void focusFirst();
     bool isMainForm() const;
 

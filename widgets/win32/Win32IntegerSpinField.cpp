@@ -228,7 +228,7 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
         }
         if (const KeyNavigation::Action action
             = KeyNavigation::formKey(Win32::navigationKey(wParam), Win32::heldModifiers());
-            action != KeyNavigation::Action::None && field.form.moveFocus(action))
+            action != KeyNavigation::Action::None && field.form.owner.moveFocus(action))
             return 0;
         break;
     case WM_CHAR:

@@ -21,7 +21,7 @@ LRESULT buttonHandler(Win32::ControlWindow &control, HWND window, UINT message, 
             peer.button.clicked();
             return 0;
         }
-        if (action != KeyNavigation::Action::None && peer.form.moveFocus(action))
+        if (action != KeyNavigation::Action::None && peer.form.owner.moveFocus(action))
             return 0;
         break;
     }

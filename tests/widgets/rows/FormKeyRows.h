@@ -49,4 +49,19 @@ struct CaptionRow
 
 const std::vector<CaptionRow> &captionRows();
 
+// A control removed from its form while the form is shown leaves the form's tab order: the keys
+// that move the focus pass where it was. Each driver shows a form of three buttons (Eins, Zwei,
+// Drei: TabOrderForm.h), gives the focus to from, removes Zwei, checks that the tab order holds
+// Eins and Drei alone, then presses the key.
+struct RemovalRow
+{
+    const char *name;
+    const char *from;
+    Input key;
+    const char *focus;
+    Lanes lanes = AllLanes;
+};
+
+const std::vector<RemovalRow> &removalRows();
+
 } // namespace Rows

@@ -251,6 +251,14 @@ function(row_captions out row where)
     set(${out} "${caption}, ${key}" PARENT_SCOPE)
 endfunction()
 
+function(row_removal out row where)
+    string(JSON from GET "${row}" from)
+    string(JSON key GET "${row}" key)
+    string(JSON focus GET "${row}" focus)
+    press_of(key "${key}" "${where}")
+    set(${out} "\"${from}\", ${key}, \"${focus}\"" PARENT_SCOPE)
+endfunction()
+
 table(typing typing TypingRow typingRows)
 table(pasting pasting PasteRow pasteRows)
 table(stepping stepping StepRow stepRows)
@@ -259,6 +267,7 @@ table(focusOut focusOut FocusOutRow focusOutRows)
 table(tabOrder tabOrder TabRow tabRows)
 table(buttonKeys buttonKeys ButtonKeyRow buttonKeyRows)
 table(captions captions CaptionRow captionRows)
+table(removal removal RemovalRow removalRows)
 
 file(WRITE "${OUTPUT}.new" "// Made from tests/widgets/rows/rows.json by GenerateRows.cmake: the rows are written there.
 #include \"tests/widgets/rows/FieldRows.h\"
@@ -266,7 +275,7 @@ file(WRITE "${OUTPUT}.new" "// Made from tests/widgets/rows/rows.json by Generat
 
 namespace Rows {
 
-${typing}${pasting}${stepping}${focusSelection}${focusOut}${tabOrder}${buttonKeys}${captions}} // namespace Rows
+${typing}${pasting}${stepping}${focusSelection}${focusOut}${tabOrder}${buttonKeys}${captions}${removal}} // namespace Rows
 ")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -5,6 +5,7 @@
 #include "tests/widgets/rows/CaptionForm.h"
 #include "tests/widgets/rows/FieldRows.h"
 #include "tests/widgets/rows/FormKeyRows.h"
+#include "tests/widgets/rows/TabOrderForm.h"
 #include "tests/widgets/win32/Win32Input.h"
 #include "tests/widgets/win32/Win32ModalBoxes.h"
 #include "ui/Unit1.h"
@@ -448,6 +449,37 @@ TEST_P(Captions, AnAmpersandIsShownAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Rows, Captions, testing::ValuesIn(win32Rows(Rows::captionRows())),
+                         RowName());
+
+class Removal : public Win32Rows, public testing::WithParamInterface<Rows::RemovalRow>
+{ };
+
+TEST_P(Removal, ARemovedControlLeavesTheTabOrder)
+{
+    const Rows::RemovalRow &row = GetParam();
+    TabOrderForm removalForm;
+    const HWND shown = removalForm.peer().window;
+    ShowWindow(shown, SW_SHOWNORMAL);
+    SetForegroundWindow(shown);
+    const HWND from = removalForm.button(row.from)->peer().window;
+    ASSERT_TRUE(handleMessagesUntil([&] {
+        if (GetForegroundWindow() == shown && GetFocus() != from)
+            SetFocus(from);
+        return GetFocus() == from;
+    })) << "the form did not become the active window";
+    PushButton *eins = removalForm.eins;
+    PushButton *drei = removalForm.drei;
+    removalForm.removeZwei();
+    ASSERT_EQ(removalForm.tabOrder(), (std::vector<Control *> { eins, drei }));
+    replay({ row.key });
+    const HWND focus = GetFocus();
+    EXPECT_EQ(focus == eins->peer().window       ? "Eins"
+                  : focus == drei->peer().window ? "Drei"
+                                                 : "another window",
+              std::string(row.focus));
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Rows, Removal, testing::ValuesIn(win32Rows(Rows::removalRows())),
                          RowName());
 
 } // namespace
