@@ -70,7 +70,9 @@ endfunction()
 # The page carries the toolkit's style sheet in itself, for a window drawn with its first paint.
 get_target_property(style_sheet ggt_widgets GGT_STYLE_SHEET)
 file(READ "${style_sheet}" GGT_WEB_STYLE)
-ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/index.html.in" "${GGT_SITE_DIR}/index.html")
+# The page is written once the program is built, with the window's first picture drawn by it.
+set(page "${CMAKE_CURRENT_BINARY_DIR}/site-sources/index.html")
+ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/index.html.in" "${page}")
 # The service worker names the version of the files it keeps, once they are built.
 set(worker "${CMAKE_CURRENT_BINARY_DIR}/site-sources/sw-unstamped.js")
 ggt_site_file_without_comments("${GGT_WEB_SOURCE_DIR}/sw.js" "${worker}")
@@ -80,10 +82,24 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/web/THIRD-PARTY.txt"
                "${GGT_SITE_DIR}/THIRD-PARTY.txt" COPYONLY)
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${GGT_SITE_DIR}/LICENSE.txt" COPYONLY)
 
+# The program runs on jsdom (Debian's node-jsdom, which Debian's node finds by itself; NODE_PATH
+# for a node from elsewhere).
+find_program(GGT_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH)
+if(NOT GGT_NODE OR NOT EXISTS /usr/share/nodejs/jsdom)
+    message(FATAL_ERROR "The site's page needs node and jsdom: install the Debian packages "
+                        "nodejs and node-jsdom (scripts/install-deps web does).")
+endif()
+add_custom_command(OUTPUT "${GGT_SITE_DIR}/index.html"
+    COMMAND "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs
+            "${GGT_NODE}" "${GGT_WEB_SOURCE_DIR}/first-picture.js" "${GGT_SITE_DIR}" "${page}"
+    DEPENDS "${GGT_WEB_SOURCE_DIR}/first-picture.js" "${page}" ggt
+    COMMENT "Drawing the window's first picture into the page" VERBATIM)
+
 add_custom_command(OUTPUT "${GGT_SITE_DIR}/sw.js"
     COMMAND /usr/bin/python3 "${GGT_WEB_SOURCE_DIR}/stamp-site.py" "${GGT_SITE_DIR}" "${worker}"
     DEPENDS "${GGT_WEB_SOURCE_DIR}/stamp-site.py" "${worker}" ggt "${font}" ${icons}
             "${GGT_SITE_DIR}/index.html" "${GGT_SITE_DIR}/manifest.webmanifest"
     COMMENT "Naming the site's version in its service worker" VERBATIM)
 
-add_custom_target(ggt_site ALL DEPENDS "${font}" ${icons} "${GGT_SITE_DIR}/sw.js")
+add_custom_target(ggt_site ALL DEPENDS "${font}" ${icons} "${GGT_SITE_DIR}/index.html"
+                                       "${GGT_SITE_DIR}/sw.js")

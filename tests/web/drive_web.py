@@ -1285,6 +1285,80 @@ def case_offline(page, server):
         server.start()
 
 
+# Runs in every document from the early input's case on: with a delay asked for in the session,
+# holds the module back that long, so that what the test sends surely comes before the program
+# has started; and notes when each key or press came, and when the program's window took the
+# first picture's place.
+EARLY_WATCHER = """() => {
+    const delay = Number(sessionStorage.getItem("ggt-e2e-module-delay") || 0);
+    for (const name of delay ? ["instantiate", "instantiateStreaming"] : []) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = (...a) => new Promise((ok) => setTimeout(ok, delay))
+            .then(() => original.apply(WebAssembly, a));
+    }
+    const early = window.ggtE2EEarly = {input: [], readyAt: null};
+    for (const type of ["keydown", "pointerdown"])
+        addEventListener(type, (e) => { if (e.isTrusted) early.input.push(performance.now()); },
+                         true);
+    let picture = null;
+    new MutationObserver(() => {
+        picture = picture || document.querySelector(".ggt-window");
+        if (picture && !picture.isConnected && early.readyAt === null)
+            early.readyAt = performance.now();
+    }).observe(document, {childList: true, subtree: true});
+}"""
+MODULE_DELAY_MS = 700
+BACKSPACE = "\ue003"
+# What is typed or pressed as soon as the page is there, before the program has started: the
+# keys of a row, or a click on Zahl b's up arrow.
+EARLY_INPUT = (
+    ("digits", ("1", "2")),
+    ("letters and Enter dropped with a beep each", ("1", "a", "2", browsers.ENTER, "x")),
+    ("Backspace and the caret keys", ("1", "2", "3", BACKSPACE, browsers.LEFT, "9")),
+    ("Tab, and Space on Berechnen", ("1", "2", browsers.TAB, "1", "8", browsers.TAB,
+                                    browsers.SPACE)),
+    ("Up and Down", (browsers.UP, browsers.UP, browsers.DOWN, browsers.UP)),
+    ("a click on Zahl b's up arrow", "up arrow"),
+)
+STATE = """() => { const focus = document.activeElement;
+    return {texts: ["Zahl a", "Zahl b", "Ergebnis"].map((n) => textOf(spinbutton(n))),
+            focus: focus === document.body ? null : nameOf(focus),
+            selection: focus && focus.tagName === "INPUT"
+                ? [focus.selectionStart, focus.selectionEnd] : null,
+            beeps: window.ggtBeeps}; }"""
+
+
+def case_early_input(page):
+    """Keys and presses that come before the program has started, while the page shows the
+    window's first picture, give exactly what they give after the start: the fields' texts, the
+    focus and the selection, the beeps; none lost, none twice."""
+    page.browser.preload(EARLY_WATCHER)
+    up = page.field_points("Zahl b")["up"]
+    try:
+        for what, sent in EARLY_INPUT:
+            def send():
+                if sent == "up arrow":
+                    page.browser.actions(pointer(move(up), DOWN, UP))
+                else:
+                    page.keys(*sent)
+            page.restart()
+            send()
+            after_start = page.call(STATE)
+            page.call("(delay) => { sessionStorage.setItem('ggt-e2e-module-delay', delay); "
+                      "return true; }", MODULE_DELAY_MS)
+            page.browser.reload()
+            send()
+            early = page.poll("the program started", "() => window.ggtE2EEarly.readyAt !== null"
+                              " && window.ggtE2EEarly")
+            page.call("() => { sessionStorage.removeItem('ggt-e2e-module-delay'); return true; }")
+            if not early["input"] or max(early["input"]) >= early["readyAt"]:
+                raise Failure(f"{what}: sent at {early['input']} ms, not all before the program "
+                              f"started at {early['readyAt']} ms")
+            expect(f"{what}, sent before the start", page.call(STATE), after_start)
+    finally:
+        page.call("() => { sessionStorage.removeItem('ggt-e2e-module-delay'); return true; }")
+
+
 def _rows_case(table):
     def case(page):
         rows.replay_table(page, table)
@@ -1299,7 +1373,7 @@ ROW_CASES = tuple(_rows_case(table) for table in rows.REPLAYS)
 CASES = ROW_CASES + (case_start, case_layout, case_calculations, case_overflow, case_step_keys,
                      case_arrows, case_touch, case_phone_keyboard, case_small_screens,
                      case_focus_select, case_presses_beside_controls, case_system_menu,
-                     case_endings, case_axe, case_colour_settings)
+                     case_endings, case_axe, case_colour_settings, case_early_input)
 # The window's own parts under the pointer and the keyboard: its arrows held, its frame, its
 # boxes and menu.
 CASES += (case_arrow_holds, case_window_frame, case_tab_walk_passes, case_field_values,

@@ -116,6 +116,8 @@ int Application::runLoop(Form &mainForm)
     // The tab, and the window of the installed page, are labelled with the title.
     Web::document().set("title", toJs(kept->title()));
     mainForm.peer().show();
+    // What was typed or pressed on the window's first picture is the program's now.
+    Web::val::module_property("ggtHandOverEarlyInput")();
     emscripten_exit_with_live_runtime();
     return 0;
 }

@@ -24,3 +24,88 @@ Module["ggtKeepFocusOnOk"] = (box) => {
     });
     box.addEventListener("focus", () => ok.focus());
 };
+// What was typed or pressed while the page showed the window's first picture, kept there
+// (app/web/index.html.in), is handed to the program once it has started: each event again, in
+// order, to where the browser would send it now, and, where the program does not prevent it,
+// what the browser itself would have done with it then: type into a field, press a button with
+// Space, focus what a press lands on.
+Module['ggtHandOverEarlyInput'] = function () {
+    var kept = window['ggtEarlyInput'] ? window['ggtEarlyInput']() : [];
+    var spaceOn = null;
+    kept.forEach(function (event) {
+        var type = event.type, key = event.key;
+        if (/^key/.test(type)) {
+            var target = document.activeElement || document.body;
+            if (!target.dispatchEvent(new KeyboardEvent(type, event))) {
+                spaceOn = null;
+            } else if (type == 'keydown') {
+                if (target.tagName == 'INPUT')
+                    Module['ggtEdit'](target, event);
+                spaceOn = key == ' ' && target.tagName == 'BUTTON' ? target : null;
+            } else if (key == ' ' && target === spaceOn) {
+                spaceOn = null;
+                target.click();
+            }
+            return;
+        }
+        if (type == 'beforeinput') {
+            var field = document.activeElement;
+            if (field && field.tagName == 'INPUT' && event.data)
+                Module['ggtInput'](field, event.inputType, event.data, field.selectionStart,
+                                   field.selectionEnd);
+            return;
+        }
+        var at = document.elementFromPoint(event.clientX, event.clientY);
+        if (!at)
+            return;
+        var again = /^pointer/.test(type) ? new PointerEvent(type, event) : new MouseEvent(type, event);
+        if (at.dispatchEvent(again) && type == 'pointerdown' && event.button == 0)
+            Module['ggtFocusAt'](at, event);
+    });
+};
+// A key's edit of a field's text, as the browser makes it.
+Module['ggtEdit'] = function (field, event) {
+    var key = event.key, text = field.value, start = field.selectionStart, end = field.selectionEnd;
+    var command = event.ctrlKey || event.metaKey;
+    if (command && !event.altKey && key.toLowerCase() == 'a')
+        return field.select();
+    if (key == 'Home' || key == 'End' || key == 'ArrowLeft' || key == 'ArrowRight') {
+        var caret = key == 'Home' ? 0 : key == 'End' ? text.length
+            : key == 'ArrowLeft' ? (start < end ? start : Math.max(0, start - 1))
+            : (start < end ? end : Math.min(text.length, end + 1));
+        return field.setSelectionRange(caret, caret);
+    }
+    if (key == 'Backspace' || key == 'Delete') {
+        if (start == end && key == 'Backspace')
+            start = Math.max(0, start - 1);
+        else if (start == end)
+            end = Math.min(text.length, end + 1);
+        if (start < end)
+            Module['ggtInput'](field, key == 'Backspace' ? 'deleteContentBackward'
+                               : 'deleteContentForward', null, start, end);
+        return;
+    }
+    if (!command && !event.altKey && /^(.|[\ud800-\udbff][\udc00-\udfff])$/.test(key))
+        Module['ggtInput'](field, 'insertText', key, start, end);
+};
+Module['ggtInput'] = function (field, inputType, data, start, end) {
+    var init = { inputType: inputType, data: data, bubbles: true, cancelable: true };
+    if (!field.dispatchEvent(new InputEvent('beforeinput', init)))
+        return;
+    field.setRangeText(data || '', start, end, 'end');
+    init.cancelable = false;
+    field.dispatchEvent(new InputEvent('input', init));
+};
+// A press focuses the control it lands on; in a field, with the caret where it was.
+Module['ggtFocusAt'] = function (at, event) {
+    var control = at.closest('input, button');
+    if (!control)
+        return;
+    control.focus();
+    if (control.tagName != 'INPUT')
+        return;
+    var place = document.caretPositionFromPoint
+        && document.caretPositionFromPoint(event.clientX, event.clientY);
+    var caret = place && place.offsetNode === control ? place.offset : control.value.length;
+    control.setSelectionRange(caret, caret);
+};

@@ -68,7 +68,8 @@ Form::Peer::Peer(Form &form)
       menu(frame["children"][2]),
       focusBeforeMenu(val::null()),
       pressBeforeControls(*this),
-      lastFocus(val::null())
+      lastFocus(val::null()),
+      firstPicture(Web::document().call<val>("getElementById", val(form.name())))
 {
     const val entries = menu.call<val>("querySelectorAll", val("[role=menuitem]"));
     for (int entry = 0; entry < MenuEntries; ++entry)
@@ -76,7 +77,11 @@ Form::Peer::Peer(Form &form)
     frame.set("id", val(form.name()));
     captionText.set("id", val(form.name() + "-caption"));
     frame.call<void>("setAttribute", val("aria-labelledby"), captionText["id"]);
-    Web::document()["body"].call<void>("append", frame);
+    // A page made with the window's first picture (drawn by this program when the site was
+    // built) shows it until the window itself is shown in its place; without one the window
+    // waits on the page, hidden.
+    if (firstPicture.isNull())
+        Web::document()["body"].call<void>("append", frame);
     // The window's own events, and those of its controls on their way up.
     listen(frame,
            { "pointerdown", "pointermove", "pointerup", "lostpointercapture", "click", "dblclick",
@@ -397,6 +402,11 @@ void Form::Peer::applyPlacement()
 
 void Form::Peer::show()
 {
+    // The first picture goes first: the scroll bars it may have made are not the window's.
+    if (!firstPicture.isNull()) {
+        firstPicture.call<void>("replaceWith", frame);
+        firstPicture = val::null();
+    }
     fitIntoView();
     frame.set("hidden", val(false));
     owner.focusFirstInTabOrder();

@@ -84,6 +84,8 @@ struct Form::Peer : Web::EventTarget
     bool maximised = false;
     // The control that last had the focus, which gets it back when the window is activated.
     Web::val lastFocus;
+    // The window's first picture, which the page shows until the window itself is shown.
+    Web::val firstPicture;
     // The caption bar being dragged, or the frame's edges: where the pointer took hold, and the
     // window's shown bounds then.
     bool moving = false;
