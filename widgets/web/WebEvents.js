@@ -29,83 +29,79 @@ Module["ggtKeepFocusOnOk"] = (box) => {
 // order, to where the browser would send it now, and, where the program does not prevent it,
 // what the browser itself would have done with it then: type into a field, press a button with
 // Space, focus what a press lands on.
-Module['ggtHandOverEarlyInput'] = function () {
-    var kept = window['ggtEarlyInput'] ? window['ggtEarlyInput']() : [];
-    var spaceOn = null;
-    kept.forEach(function (event) {
-        var type = event.type, key = event.key;
+Module["ggtHandOverEarlyInput"] = () => {
+    const kept = window["ggtEarlyInput"] ? window["ggtEarlyInput"]() : [];
+    let spaceOn = null;
+    for (const event of kept) {
+        const type = event.type;
         if (/^key/.test(type)) {
-            var target = document.activeElement || document.body;
+            const target = document.activeElement || document.body;
             if (!target.dispatchEvent(new KeyboardEvent(type, event))) {
                 spaceOn = null;
-            } else if (type == 'keydown') {
-                if (target.tagName == 'INPUT')
-                    Module['ggtEdit'](target, event);
-                spaceOn = key == ' ' && target.tagName == 'BUTTON' ? target : null;
-            } else if (key == ' ' && target === spaceOn) {
+            } else if (type === "keydown") {
+                if (target.tagName === "INPUT")
+                    Module["ggtEdit"](target, event);
+                spaceOn = event.key === " " && target.tagName === "BUTTON" ? target : null;
+            } else if (event.key === " " && target === spaceOn) {
                 spaceOn = null;
                 target.click();
             }
-            return;
-        }
-        if (type == 'beforeinput') {
-            var field = document.activeElement;
-            if (field && field.tagName == 'INPUT' && event.data)
-                Module['ggtInput'](field, event.inputType, event.data, field.selectionStart,
+        } else if (type === "beforeinput") {
+            const field = document.activeElement;
+            if (field && field.tagName === "INPUT" && event.data)
+                Module["ggtInput"](field, event.inputType, event.data, field.selectionStart,
                                    field.selectionEnd);
-            return;
+        } else {
+            const at = document.elementFromPoint(event.clientX, event.clientY);
+            const again = /^pointer/.test(type) ? new PointerEvent(type, event)
+                                                : new MouseEvent(type, event);
+            if (at && at.dispatchEvent(again) && type === "pointerdown" && event.button === 0)
+                Module["ggtFocusAt"](at, event);
         }
-        var at = document.elementFromPoint(event.clientX, event.clientY);
-        if (!at)
-            return;
-        var again = /^pointer/.test(type) ? new PointerEvent(type, event) : new MouseEvent(type, event);
-        if (at.dispatchEvent(again) && type == 'pointerdown' && event.button == 0)
-            Module['ggtFocusAt'](at, event);
-    });
+    }
 };
 // A key's edit of a field's text, as the browser makes it.
-Module['ggtEdit'] = function (field, event) {
-    var key = event.key, text = field.value, start = field.selectionStart, end = field.selectionEnd;
-    var command = event.ctrlKey || event.metaKey;
-    if (command && !event.altKey && key.toLowerCase() == 'a')
-        return field.select();
-    if (key == 'Home' || key == 'End' || key == 'ArrowLeft' || key == 'ArrowRight') {
-        var caret = key == 'Home' ? 0 : key == 'End' ? text.length
-            : key == 'ArrowLeft' ? (start < end ? start : Math.max(0, start - 1))
+Module["ggtEdit"] = (field, event) => {
+    const key = event.key, text = field.value;
+    const command = event.ctrlKey || event.metaKey;
+    let start = field.selectionStart, end = field.selectionEnd;
+    if (command && !event.altKey && key.toLowerCase() === "a") {
+        field.select();
+    } else if (["Home", "End", "ArrowLeft", "ArrowRight"].includes(key)) {
+        const caret = key === "Home" ? 0 : key === "End" ? text.length
+            : key === "ArrowLeft" ? (start < end ? start : Math.max(0, start - 1))
             : (start < end ? end : Math.min(text.length, end + 1));
-        return field.setSelectionRange(caret, caret);
-    }
-    if (key == 'Backspace' || key == 'Delete') {
-        if (start == end && key == 'Backspace')
+        field.setSelectionRange(caret, caret);
+    } else if (key === "Backspace" || key === "Delete") {
+        if (start === end && key === "Backspace")
             start = Math.max(0, start - 1);
-        else if (start == end)
+        else if (start === end)
             end = Math.min(text.length, end + 1);
         if (start < end)
-            Module['ggtInput'](field, key == 'Backspace' ? 'deleteContentBackward'
-                               : 'deleteContentForward', null, start, end);
-        return;
+            Module["ggtInput"](field, key === "Backspace" ? "deleteContentBackward"
+                               : "deleteContentForward", null, start, end);
+    } else if (!command && !event.altKey && Array.from(key).length === 1) {
+        Module["ggtInput"](field, "insertText", key, start, end);
     }
-    if (!command && !event.altKey && /^(.|[\ud800-\udbff][\udc00-\udfff])$/.test(key))
-        Module['ggtInput'](field, 'insertText', key, start, end);
 };
-Module['ggtInput'] = function (field, inputType, data, start, end) {
-    var init = { inputType: inputType, data: data, bubbles: true, cancelable: true };
-    if (!field.dispatchEvent(new InputEvent('beforeinput', init)))
+Module["ggtInput"] = (field, inputType, data, start, end) => {
+    const init = { inputType, data, bubbles: true, cancelable: true };
+    if (!field.dispatchEvent(new InputEvent("beforeinput", init)))
         return;
-    field.setRangeText(data || '', start, end, 'end');
+    field.setRangeText(data || "", start, end, "end");
     init.cancelable = false;
-    field.dispatchEvent(new InputEvent('input', init));
+    field.dispatchEvent(new InputEvent("input", init));
 };
 // A press focuses the control it lands on; in a field, with the caret where it was.
-Module['ggtFocusAt'] = function (at, event) {
-    var control = at.closest('input, button');
+Module["ggtFocusAt"] = (at, event) => {
+    const control = at.closest("input, button");
     if (!control)
         return;
     control.focus();
-    if (control.tagName != 'INPUT')
+    if (control.tagName !== "INPUT")
         return;
-    var place = document.caretPositionFromPoint
+    const place = document.caretPositionFromPoint
         && document.caretPositionFromPoint(event.clientX, event.clientY);
-    var caret = place && place.offsetNode === control ? place.offset : control.value.length;
+    const caret = place && place.offsetNode === control ? place.offset : control.value.length;
     control.setSelectionRange(caret, caret);
 };
