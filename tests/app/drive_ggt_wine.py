@@ -368,6 +368,26 @@ def doubled_at_192(layout_96, text_96):
         ui.expect_clean_exit(process, "Schließen at 192 dpi")
 
 
+def keys_the_moment_it_is_active():
+    """Keys sent the moment Windows has made Form1 the active window, its keyboard focus in
+    Zahl_a, reach it: the window manager has the window by then. Digits typed at once replace
+    Zahl_a's 0; in another start, Alt+F4 at once ends the program."""
+    typed = ui.CALCULATIONS[0][0]
+    process, window = ui.start()
+    with ui.ended(process):
+        windows_focus_on("Zahl_a", 1)
+        ui.type_text(typed)
+        form = ui.Form1(window, 1, windows_clipboard_holds, windows_focus_on)
+        ui.expect("Zahl_a typed into the moment Form1 was active", form.read(ui.ZAHL_A), typed)
+        form.click(ui.BUTTON2)
+        ui.expect_clean_exit(process, "Schließen")
+    process, window = ui.start()
+    with ui.ended(process):
+        windows_focus_on("Zahl_a", 1)
+        ui.keys("alt+F4")
+        ui.expect_clean_exit(process, "Alt+F4 the moment Form1 was active")
+
+
 @contextlib.contextmanager
 def private_prefix(source):
     """A copy of the prefix at source, with a Wine server of its own, for the time of the
@@ -396,6 +416,7 @@ def main():
     try:
         with private_prefix(source_prefix):
             layout_96, text_96 = calculate_and_close()
+            keys_the_moment_it_is_active()
             for how in ui.CLOSINGS:
                 process, window = ui.start()
                 with ui.ended(process):

@@ -11,7 +11,7 @@
 // caption; the form's caption is "Form1", the button's label the application title. So the
 // application has a window of its own, captioned with the title, visible but of no size, and
 // it owns the forms, which therefore get no button: the one button is the application
-// window's. It appears once the main form is drawn and goes before the form does. Activating
+// window's. It appears just before the main form and goes before the form does. Activating
 // that button hands the activation on to the form, and minimising the form minimises the
 // application window, and the windows it owns are hidden with it (Win32Form.cpp).
 
@@ -98,22 +98,16 @@ void Application::StopToolkit::operator()(Peer *peer) const
 int Application::runLoop(Form &mainForm)
 {
     const HWND window = mainForm.peer().window;
+    // The taskbar button's window comes first. A window manager gives the keyboard to an owned
+    // window only once its owner is on the screen: shown after the form, every key and click
+    // between the form's activation and the owner's showing would be lost.
+    ShowWindow(m_peer->window, SW_SHOWNOACTIVATE);
     // Activation puts the focus into the first control in tab order.
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     SetActiveWindow(window);
-    // The taskbar button comes once the form is drawn: nothing but timers left to handle.
-    // Shown before, it would hold up the form's first paint, which the user waits for.
-    bool taskbarButtonShown = false;
     MSG message {};
-    for (;;) {
-        if (!taskbarButtonShown && HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_TIMER)) == 0) {
-            taskbarButtonShown = true;
-            if (IsWindowVisible(window))
-                ShowWindow(m_peer->window, SW_SHOWNOACTIVATE);
-        }
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
-            break;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

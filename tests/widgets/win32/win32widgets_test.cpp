@@ -1296,17 +1296,22 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
     std::pair<DWORD, DWORD> selection;
     bool taskbarWindowShown = false;
     const HWND applicationWindow = application.peer().window;
-    // The taskbar button comes once the form is drawn, and is not activated on the way out.
-    bool shownBeforeTheFormWasDrawn = false;
+    // The taskbar button is there before the form shows and becomes active: a window manager
+    // gives the keyboard to the form only once its owner is on the screen. It is not activated
+    // on the way out.
+    bool formShownWithoutTheTaskbarButton = false;
+    bool formActivatedWithoutTheTaskbarButton = false;
     bool closing = false;
     bool applicationWindowActivated = false;
     const SentMessageWatch watch([&](const CWPSTRUCT &sent) {
-        if (sent.hwnd != applicationWindow)
-            return;
-        if (sent.message == WM_SHOWWINDOW && sent.wParam != FALSE
-            && (IsWindowVisible(window()) == FALSE || GetUpdateRect(window(), nullptr, FALSE)))
-            shownBeforeTheFormWasDrawn = true;
-        if (sent.message == WM_ACTIVATE && LOWORD(sent.wParam) != WA_INACTIVE && closing)
+        if (sent.hwnd == window() && !closing && IsWindowVisible(applicationWindow) == FALSE) {
+            if (sent.message == WM_SHOWWINDOW && sent.wParam != FALSE)
+                formShownWithoutTheTaskbarButton = true;
+            if (sent.message == WM_ACTIVATE && LOWORD(sent.wParam) != WA_INACTIVE)
+                formActivatedWithoutTheTaskbarButton = true;
+        }
+        if (sent.hwnd == applicationWindow && sent.message == WM_ACTIVATE
+            && LOWORD(sent.wParam) != WA_INACTIVE && closing)
             applicationWindowActivated = true;
     });
     duringRun = [&] {
@@ -1325,7 +1330,8 @@ TEST_P(Closing, RunStartsInTheFirstFieldAndEndsWithZeroWhenTheMainFormCloses)
     EXPECT_EQ(focus, zahlA()) << "the focus starts in the first field";
     EXPECT_EQ(selection, std::make_pair(DWORD { 0 }, DWORD { 1 })) << "with its 0 selected";
     EXPECT_TRUE(taskbarWindowShown);
-    EXPECT_FALSE(shownBeforeTheFormWasDrawn);
+    EXPECT_FALSE(formShownWithoutTheTaskbarButton);
+    EXPECT_FALSE(formActivatedWithoutTheTaskbarButton);
     EXPECT_FALSE(IsWindowVisible(window()));
     EXPECT_FALSE(IsWindowVisible(applicationWindow)) << "the taskbar button stayed";
     EXPECT_FALSE(applicationWindowActivated) << "activated on the way out";
