@@ -30,15 +30,18 @@ LRESULT applicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 {
     switch (message) {
     case WM_ACTIVATE:
-        // Activated through its taskbar button: the form, or the box it shows, takes over.
+        // Activated through its taskbar button: the form takes over, or the box it shows,
+        // which was active after it (the application window's own activation has just made
+        // itself the last active of its popups).
         if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
-            const HWND popup = GetLastActivePopup(window);
-            if (popup != nullptr && popup != window && IsWindowVisible(popup)
-                && IsWindowEnabled(popup))
-                SetActiveWindow(popup);
-            else if (const HWND form = mainFormWindow();
-                     form != nullptr && IsWindowVisible(form) && IsWindowEnabled(form))
-                SetActiveWindow(form);
+            if (const HWND form = mainFormWindow(); form != nullptr && IsWindowVisible(form)) {
+                const HWND popup = GetLastActivePopup(form);
+                if (popup != nullptr && popup != form && IsWindowVisible(popup)
+                    && IsWindowEnabled(popup))
+                    SetActiveWindow(popup);
+                else if (IsWindowEnabled(form))
+                    SetActiveWindow(form);
+            }
         }
         return 0;
     case WM_CLOSE:

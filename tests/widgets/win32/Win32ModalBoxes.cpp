@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -65,11 +66,38 @@ void close(HWND box)
         PostMessageW(box, WM_CLOSE, 0, 0);
 }
 
+// The box an ExpectedMessageBox acts in before it closes it.
+HWND actingIn = nullptr;
+
+void CALLBACK actWhileShown(HWND /*unused*/, UINT /*unused*/, UINT_PTR id, DWORD /*unused*/)
+{
+    KillTimer(nullptr, id);
+    const HWND box = std::exchange(actingIn, nullptr);
+    if (expected != nullptr && expected->whileShown)
+        expected->whileShown(box);
+    close(box);
+}
+
+BOOL CALLBACK readBoxText(HWND child, LPARAM parameter)
+{
+    // EnumChildWindows hands the text back in its integer parameter.
+    auto &text = *reinterpret_cast<std::wstring *>(parameter); // NOLINT
+    const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+    if (_wcsicmp(classOf(child).c_str(), L"Static") == 0 && (style & SS_TYPEMASK) != SS_ICON
+        && !textOf(child).empty())
+        text = textOf(child);
+    return TRUE;
+}
+
+// The last box taken: activated again while it is open, it is no new box.
+HWND taken = nullptr;
+
 LRESULT CALLBACK watchForBoxes(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE) {
         const auto box = reinterpret_cast<HWND>(wParam);
-        if (classOf(box) == L"#32770") {
+        if (box != taken && classOf(box) == L"#32770") {
+            taken = box;
             if (expected != nullptr && expected->count == 0) {
                 ++expected->count;
                 expected->caption = textOf(box);
@@ -77,13 +105,19 @@ LRESULT CALLBACK watchForBoxes(int code, WPARAM wParam, LPARAM lParam)
                 expected->ownerEnabled
                     = expected->owner != nullptr && IsWindowEnabled(expected->owner);
                 EnumChildWindows(box, readBoxChild, reinterpret_cast<LPARAM>(expected));
+                if (expected->whileShown) {
+                    // A thread timer fires in the box's own loop, which runs once it is shown.
+                    actingIn = box;
+                    SetTimer(nullptr, 0, 10, actWhileShown);
+                    return CallNextHookEx(boxHook, code, wParam, lParam);
+                }
             } else {
                 if (expected != nullptr)
                     ++expected->count;
-                ExpectedMessageBox seen;
-                EnumChildWindows(box, readBoxChild, reinterpret_cast<LPARAM>(&seen));
+                std::wstring seen;
+                EnumChildWindows(box, readBoxText, reinterpret_cast<LPARAM>(&seen));
                 ADD_FAILURE() << "a message box appeared that no ExpectedMessageBox waits for: \""
-                              << narrow(textOf(box)) << "\": " << narrow(seen.text);
+                              << narrow(textOf(box)) << "\": " << narrow(seen);
             }
             close(box);
         }
@@ -116,6 +150,11 @@ ExpectedMessageBox::ExpectedMessageBox()
 {
     EXPECT_EQ(expected, nullptr) << "one ExpectedMessageBox at a time";
     expected = this;
+}
+
+ExpectedMessageBox::ExpectedMessageBox(std::function<void(HWND box)> act) : ExpectedMessageBox()
+{
+    whileShown = std::move(act);
 }
 
 ExpectedMessageBox::~ExpectedMessageBox()

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -723,6 +726,269 @@ TEST_F(Win32Widgets, FieldHasNoLengthLimit)
     EXPECT_EQ(textOf(zahlA()).size(), longText.size());
 }
 
+struct StripRow
+{
+    const char *name;
+    Bounds bounds;
+};
+
+class ArrowStrip : public Win32Widgets, public testing::WithParamInterface<StripRow>
+{ };
+
+// Fields of their own on the form, as high and as wide as each row says.
+const StripRow stripRows[] = {
+    { "an odd height gives the up arrow the extra pixel", { 8, 8, 120, 43 } },
+    { "an even height halves", { 8, 8, 120, 42 } },
+    { "a field narrower than the arrows gives them what it has", { 8, 8, 12, 43 } },
+};
+
+TEST_P(ArrowStrip, ArrowsShareTheRoomInsideTheFrameUpFirst)
+{
+    const IntegerSpinField field(*form, "Probe", GetParam().bounds, Font { u"Tahoma", -27 });
+    handlePendingMessages();
+    const HWND edit = field.peer().window;
+    const RECT inside = insideFrame(edit);
+    const RECT up = windowRect(arrowOf(field.peer(), +1));
+    const RECT down = windowRect(arrowOf(field.peer(), -1));
+    const LONG room = inside.right - inside.left;
+    EXPECT_EQ(up.right, inside.right);
+    EXPECT_EQ(down.right, inside.right);
+    EXPECT_EQ(up.right - up.left, std::min<LONG>(IntegerSpinField::Peer::ArrowWidth, room))
+        << "as wide as the arrows are, or as the field has room for";
+    EXPECT_GE(up.left, inside.left) << "the arrows stay inside the frame";
+    EXPECT_EQ(up.left, down.left);
+    EXPECT_EQ(up.top, inside.top);
+    EXPECT_EQ(up.bottom, down.top);
+    EXPECT_EQ(down.bottom, inside.bottom);
+    EXPECT_EQ((up.bottom - up.top) - (down.bottom - down.top), (inside.bottom - inside.top) % 2)
+        << "the up arrow as high as the down one, or one pixel higher";
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, ArrowStrip, testing::ValuesIn(stripRows), RowName());
+
+// A screen reader's view of a window, asked for as a screen reader asks: the object the
+// system hands out for the window and the object id.
+class AccessibleObject
+{
+public:
+    AccessibleObject(HWND window, LONG id)
+    {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        result = AccessibleObjectFromWindow(window, static_cast<DWORD>(id), IID_IAccessible,
+                                            reinterpret_cast<void **>(&object));
+    }
+    AccessibleObject(const AccessibleObject &) = delete;
+    AccessibleObject &operator=(const AccessibleObject &) = delete;
+    ~AccessibleObject()
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+
+    static VARIANT child(LONG id)
+    {
+        VARIANT which {};
+        which.vt = VT_I4;
+        which.lVal = id;
+        return which;
+    }
+    std::wstring name(LONG id) const
+    {
+        BSTR text = nullptr;
+        std::wstring name;
+        if (object->get_accName(child(id), &text) == S_OK && text != nullptr)
+            name = text;
+        SysFreeString(text);
+        return name;
+    }
+    LONG number(HRESULT (STDMETHODCALLTYPE IAccessible::*property)(VARIANT, VARIANT *),
+                LONG id) const
+    {
+        VARIANT value {};
+        return (object->*property)(child(id), &value) == S_OK && value.vt == VT_I4 ? value.lVal
+                                                                                   : -1;
+    }
+    LONG role(LONG id) const { return number(&IAccessible::get_accRole, id); }
+    LONG state(LONG id) const { return number(&IAccessible::get_accState, id); }
+    RECT location(LONG id) const
+    {
+        LONG left = 0;
+        LONG top = 0;
+        LONG width = 0;
+        LONG height = 0;
+        object->accLocation(&left, &top, &width, &height, child(id));
+        return { left, top, left + width, top + height };
+    }
+    // The child id at a point on the screen, CHILDID_SELF for the object itself, -1 for none.
+    LONG hit(POINT screen) const
+    {
+        VARIANT found {};
+        if (object->accHitTest(screen.x, screen.y, &found) != S_OK)
+            return -1;
+        const LONG id = found.vt == VT_I4 ? found.lVal : -1;
+        VariantClear(&found);
+        return id;
+    }
+
+    HRESULT result = E_FAIL;
+    IAccessible *object = nullptr;
+};
+
+struct ArrowObjectRow
+{
+    const char *name;
+    int direction;
+    LONG child;
+    const wchar_t *accessibleName;
+};
+
+class ArrowObject : public Win32Widgets, public testing::WithParamInterface<ArrowObjectRow>
+{ };
+
+const ArrowObjectRow arrowObjectRows[] = {
+    { "the up arrow", +1, 1, L"Aufwärts" },
+    { "the down arrow", -1, 2, L"Abwärts" },
+};
+
+// Each arrow is an element of its field's object: a push button where it is drawn, found there
+// by the pointer, and no more focusable than a part of a window can be.
+TEST_P(ArrowObject, AScreenReaderFindsTheArrowAsAButtonWhereItIsDrawn)
+{
+    const ArrowObjectRow &row = GetParam();
+    ASSERT_EQ(GetFocus(), zahlA());
+    const AccessibleObject field(zahlA(), OBJID_CLIENT);
+    ASSERT_EQ(field.result, S_OK);
+    EXPECT_EQ(field.name(CHILDID_SELF), L"Zahl a");
+    LONG children = 0;
+    field.object->get_accChildCount(&children);
+    EXPECT_EQ(children, 2);
+    EXPECT_EQ(field.name(row.child), row.accessibleName);
+    EXPECT_EQ(field.role(row.child), ROLE_SYSTEM_PUSHBUTTON);
+
+    const RECT drawn = arrowOf(form->Zahl_a->peer(), row.direction).place;
+    const RECT found = field.location(row.child);
+    EXPECT_EQ(found.left, drawn.left) << "on the screen, where the arrow is drawn";
+    EXPECT_EQ(found.top, drawn.top);
+    EXPECT_EQ(found.right, drawn.right);
+    EXPECT_EQ(found.bottom, drawn.bottom);
+    EXPECT_EQ(field.hit(centreOf(arrowOf(form->Zahl_a->peer(), row.direction))), row.child);
+    RECT client {};
+    GetClientRect(zahlA(), &client);
+    EXPECT_EQ(field.hit(screenPoint(zahlA(), { 4, client.bottom / 2 })), CHILDID_SELF)
+        << "over the text, the field itself";
+
+    ASSERT_NE(field.state(CHILDID_SELF) & STATE_SYSTEM_FOCUSED, 0) << "the field has the focus";
+    EXPECT_EQ(field.state(row.child) & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED), 0)
+        << "the arrow takes no focus of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, ArrowObject, testing::ValuesIn(arrowObjectRows), RowName());
+
+// The field's object stands for its client area alone: the window, its caret and its scroll
+// bars are the system's objects, whatever the system has for them.
+TEST_F(Win32Widgets, AFieldAnswersAScreenReaderOnlyForItsClientArea)
+{
+    const AccessibleObject client(zahlA(), OBJID_CLIENT);
+    ASSERT_EQ(client.result, S_OK);
+    ASSERT_EQ(client.name(CHILDID_SELF), L"Zahl a");
+    const struct
+    {
+        const char *name;
+        LONG id;
+    } others[] = { { "the window", OBJID_WINDOW },
+                   { "the caret", OBJID_CARET },
+                   { "the vertical scroll bar", OBJID_VSCROLL },
+                   { "the horizontal scroll bar", OBJID_HSCROLL } };
+    for (const auto &other : others) {
+        const AccessibleObject object(zahlA(), other.id);
+        const bool answeredAsTheField = object.result == S_OK
+            && object.name(CHILDID_SELF) == L"Zahl a" && object.role(1) == ROLE_SYSTEM_PUSHBUTTON;
+        EXPECT_FALSE(answeredAsTheField) << other.name;
+    }
+}
+
+// Wine rings one bell for every sound the program asks for: which one it asks for shows only in
+// the call, watched here where the program's import table points.
+class ImportWatch
+{
+public:
+    ImportWatch(const char *library, const char *function, void *replacement)
+        : m_slot(slotOf(library, function))
+    {
+        if (m_slot == nullptr)
+            return;
+        m_original = exchange(replacement);
+    }
+    ImportWatch(const ImportWatch &) = delete;
+    ImportWatch &operator=(const ImportWatch &) = delete;
+    ~ImportWatch()
+    {
+        if (m_slot != nullptr)
+            exchange(m_original);
+    }
+
+    bool watching() const { return m_slot != nullptr; }
+
+private:
+    static void **slotOf(const char *library, const char *function)
+    {
+        auto *base = reinterpret_cast<BYTE *>(GetModuleHandleW(nullptr));
+        const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
+        const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY &imports
+            = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto *entry
+             = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
+             entry->Name != 0; ++entry) {
+            if (_stricmp(reinterpret_cast<const char *>(base + entry->Name), library) != 0)
+                continue;
+            const auto *names
+                = reinterpret_cast<const IMAGE_THUNK_DATA *>(base + entry->OriginalFirstThunk);
+            auto *slots = reinterpret_cast<IMAGE_THUNK_DATA *>(base + entry->FirstThunk);
+            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                const auto *named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME *>(
+                    base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char *>(named->Name), function) == 0)
+                    return reinterpret_cast<void **>(&slots->u1.Function);
+            }
+        }
+        return nullptr;
+    }
+
+    void *exchange(void *address)
+    {
+        DWORD protection = 0;
+        VirtualProtect(m_slot, sizeof *m_slot, PAGE_READWRITE, &protection);
+        void *previous = std::exchange(*m_slot, address);
+        VirtualProtect(m_slot, sizeof *m_slot, protection, &protection);
+        return previous;
+    }
+
+    void **m_slot;
+    void *m_original = nullptr;
+};
+
+std::vector<UINT> beepsAskedFor;
+
+BOOL WINAPI recordBeep(UINT sound)
+{
+    beepsAskedFor.push_back(sound);
+    return TRUE;
+}
+
+TEST_F(Win32Widgets, ADroppedCharacterRingsTheDefaultBeep)
+{
+    Beep::setListenerForTesting({});
+    beepsAskedFor.clear();
+    const ImportWatch watch("user32.dll", "MessageBeep", reinterpret_cast<void *>(&recordBeep));
+    ASSERT_TRUE(watch.watching()) << "the program calls MessageBeep from user32.dll";
+    deliver(typed(L"x"));
+    EXPECT_EQ(textOf(zahlA()), L"0") << "the letter was dropped";
+    EXPECT_EQ(beepsAskedFor, std::vector<UINT> { MB_OK }) << "the default beep, once";
+}
+
 // --- Keys on the form and its buttons --------------------------------------------------------
 
 TEST_F(Win32Widgets, MouseClickOnAButtonClicksIt)
@@ -1077,6 +1343,14 @@ TEST_P(PixelDensity, LayoutAndFontsScaleWithTheWindowsDensity)
     // The arrows scale with their field.
     const RECT up = windowRect(arrowOf(form->Zahl_b->peer(), +1));
     EXPECT_EQ(up.right - up.left, Win32::scaled(IntegerSpinField::Peer::ArrowWidth, row.dpi));
+
+    // Bounds given at this density: the place is the screen's, as designed, the size scales.
+    form->setBounds(Bounds { 200, 120, 471, 372 });
+    const RECT placed = windowRect(window());
+    EXPECT_EQ(placed.left, 200);
+    EXPECT_EQ(placed.top, 120);
+    EXPECT_EQ(placed.right - placed.left, Win32::scaled(471, row.dpi));
+    EXPECT_EQ(placed.bottom - placed.top, Win32::scaled(372, row.dpi));
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, PixelDensity, testing::ValuesIn(dpiRows), RowName());
@@ -1367,6 +1641,45 @@ TEST_F(Win32Widgets, ClosingAnotherFormKeepsRunning)
     EXPECT_FALSE(IsWindowVisible(window()));
 }
 
+// Activated through its taskbar button while the error box is open, the program brings up the
+// box, over the form it belongs to: the form waits for it.
+TEST_F(Win32Widgets, TheTaskbarButtonBringsUpTheOpenErrorBox)
+{
+    form->failure = [] { throw std::runtime_error("Fehler"); };
+    const HWND taskbarWindow = application.peer().window;
+    ShowWindow(taskbarWindow, SW_SHOWNOACTIVATE);
+    HWND shownBox = nullptr;
+    HWND activeAfter = nullptr;
+    bool boxAboveTheForm = false;
+    {
+        const ExpectedMessageBox box([&](HWND shown) {
+            shownBox = shown;
+            ASSERT_EQ(GetActiveWindow(), shown);
+            // As the taskbar button does once another program has been in front.
+            SetActiveWindow(taskbarWindow);
+            handleMessagesUntil([&] { return GetActiveWindow() != taskbarWindow; });
+            activeAfter = GetActiveWindow();
+            for (HWND above = GetTopWindow(nullptr); above != nullptr;
+                 above = GetWindow(above, GW_HWNDNEXT)) {
+                if (above == shown || above == window()) {
+                    boxAboveTheForm = above == shown;
+                    break;
+                }
+            }
+        });
+        const POINT at = centreOf(button1());
+        queueInput({ mouseEvent(MOUSEEVENTF_MOVE, at), mouseEvent(MOUSEEVENTF_LEFTDOWN),
+                     mouseEvent(MOUSEEVENTF_LEFTUP) });
+        ASSERT_TRUE(handleMessagesUntil([&] { return shownBox != nullptr && !IsWindow(shownBox); }))
+            << "the error box did not come and go";
+        EXPECT_EQ(box.count, 1);
+    }
+    EXPECT_EQ(activeAfter, shownBox) << "the active window is " << nameOf(activeAfter)
+                                     << (activeAfter == window() ? " (the form)" : "");
+    EXPECT_TRUE(boxAboveTheForm);
+    ShowWindow(taskbarWindow, SW_HIDE);
+}
+
 BOOL CALLBACK collectChild(HWND child, LPARAM children)
 {
     reinterpret_cast<std::vector<HWND> *>(children)->push_back(child);
@@ -1397,6 +1710,74 @@ TEST_F(Win32Widgets, DestroyingAFormTakesItsControlsWindowsWithIt)
         EXPECT_FALSE(IsWindow(child));
     EXPECT_EQ(childrenHiddenOneByOne, 0);
 }
+
+// The fonts of a form's windows, each once: the form's own and its controls'.
+std::vector<HFONT> fontsOf(HWND form)
+{
+    std::vector<HWND> windows { form };
+    EnumChildWindows(form, collectChild, reinterpret_cast<LPARAM>(&windows));
+    std::vector<HFONT> fonts;
+    for (const HWND window : windows) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+        if (font != nullptr && std::find(fonts.begin(), fonts.end(), font) == fonts.end())
+            fonts.push_back(font);
+    }
+    return fonts;
+}
+
+bool exists(HFONT font)
+{
+    return GetObjectType(font) == OBJ_FONT;
+}
+
+struct FontLifeRow
+{
+    const char *name;
+    // What happens to the form; false if that leaves no form.
+    std::function<bool(std::unique_ptr<TForm1> &form)> change;
+};
+
+class FontLife : public Win32Widgets, public testing::WithParamInterface<FontLifeRow>
+{ };
+
+const FontLifeRow fontLifeRows[] = {
+    { "the form destroyed",
+      [](std::unique_ptr<TForm1> &form) {
+          form.reset();
+          return false;
+      } },
+    { "the form at another density",
+      [](std::unique_ptr<TForm1> &form) {
+          RECT suggested = windowRect(form->peer().window);
+          SendMessageW(form->peer().window, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                       reinterpret_cast<LPARAM>(&suggested));
+          return true;
+      } },
+};
+
+// A form made and destroyed, or moved between screens, many times in a long day leaves no font
+// behind: the system has a limited number of drawing objects for each program.
+TEST_P(FontLife, TheFontsAFormMadeGoWhenItNoLongerUsesThem)
+{
+    auto another = std::make_unique<TForm1>();
+    handlePendingMessages();
+    const std::vector<HFONT> before = fontsOf(another->peer().window);
+    ASSERT_GE(before.size(), 3U) << "the form's, the labels' and fields', the buttons'";
+    for (const HFONT font : before)
+        ASSERT_TRUE(exists(font));
+    const bool formLeft = GetParam().change(another);
+    handlePendingMessages();
+    for (const HFONT font : before)
+        EXPECT_FALSE(exists(font)) << "a font no window uses any longer is still there";
+    if (formLeft) {
+        const std::vector<HFONT> after = fontsOf(another->peer().window);
+        EXPECT_EQ(after.size(), before.size());
+        for (const HFONT font : after)
+            EXPECT_TRUE(exists(font)) << "the fonts in use are there";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, FontLife, testing::ValuesIn(fontLifeRows), RowName());
 
 // The form's window is made at its place and size, without scroll bars it does not need, and
 // shown as it is: moved, sized or reframed on the way, it would be configured anew each time.
@@ -1430,6 +1811,36 @@ TEST_F(Win32Widgets, FormWindowIsMadeAtItsPlaceAndShownWithoutChangingItsFrame)
     EXPECT_EQ(bounds.right - bounds.left, Win32::scaled(471, dpi));
     EXPECT_EQ(bounds.bottom - bounds.top, Win32::scaled(372, dpi));
     EXPECT_EQ(GetWindowLongW(made, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+}
+
+// The forms of an application go in the reverse order of their making: a form made later may
+// use those made before it until it goes.
+std::vector<std::string> formsGone;
+
+class RecordedForm : public Form
+{
+public:
+    RecordedForm() : Form("Form" + std::to_string(++made)) { }
+    ~RecordedForm() override { formsGone.push_back(name()); }
+
+    static inline int made = 0;
+};
+
+TEST(Win32Application, FormsGoInTheReverseOrderOfTheirMaking)
+{
+    formsGone.clear();
+    RecordedForm::made = 0;
+    {
+        int argc = 1;
+        char program[4] = "tst";
+        char *argv[2] = { program, nullptr };
+        Application application(argc, argv);
+        RecordedForm *form = nullptr;
+        for (int count = 0; count < 3; ++count)
+            application.createForm(form);
+        EXPECT_TRUE(formsGone.empty());
+    }
+    EXPECT_EQ(formsGone, (std::vector<std::string> { "Form3", "Form2", "Form1" }));
 }
 
 } // namespace
