@@ -4,8 +4,9 @@ every lane replays (rows.py, a case for each table), the cases of the Linux end-
 the page's own (ending, starting offline; in Chromium the accessibility tree and an input
 method's text).
 
-Usage (as CTest runs it): with-loopback-only /usr/bin/python3 drive_web.py BROWSER SITE
-BROWSER is chromium or firefox; SITE the folder make web builds (build-web/site). One browser
+Usage (as CTest runs it): with-loopback-only /usr/bin/python3 drive_web.py BROWSER SITE FIXTURE
+BROWSER is chromium or firefox; SITE the folder make web builds (build-web/site), FIXTURE the
+page of a form for what the program's window cannot show (build-web/fixture). One browser
 start per run: the cases run one after another in one window, the page reloaded between them.
 GGT_E2E_TIMEOUT sets the seconds each wait may take (default 10); GGT_WEB_CASES, a list of
 names separated by commas (arrows,offline,rows_typing), runs only those cases.
@@ -1359,6 +1360,35 @@ def case_early_input(page):
         page.call("() => { sessionStorage.removeItem('ggt-e2e-module-delay'); return true; }")
 
 
+def case_removal(page, fixture):
+    """The shared removal rows on the form of three buttons that tests/web/fixture shows, as the
+    program's window has no control that goes before it: the tab order holds Eins and Drei
+    alone once Zwei is removed, and the key takes the focus past where Zwei was."""
+    failures = []
+    try:
+        for row in rows.rows("removal", page.browser.name):
+            page.browser.open(fixture.url)
+            page.poll("the fixture's form", """() => document.getElementById("Eins") !== null
+                && typeof Module.ggtRemoveZwei === "function" """)
+            try:
+                page.call("(name) => { document.getElementById(name).focus(); return true; }",
+                          row["from"])
+                expect("focus before", page.focused(), row["from"])
+                left = page.call("() => { Module.ggtRemoveZwei(); "
+                                 "return [Module.ggtTabOrderLength(), "
+                                 "document.getElementById('Zwei') === null]; }")
+                expect("the tab order's length and Zwei gone", left, [2, True])
+                page.keys(rows.chord(row["key"]))
+                expect(f"focus after {row['key']}", page.focused(), row["focus"])
+            except (Failure, browsers.BrowserError) as failure:
+                failures.append(f"removal row {row['name']!r}: {failure}")
+    finally:
+        page.browser.open(page.url)
+        page.interactive()
+    if failures:
+        raise Failure("\n    " + "\n    ".join(failures))
+
+
 def _rows_case(table):
     def case(page):
         rows.replay_table(page, table)
@@ -1383,6 +1413,8 @@ CASES += (case_arrow_holds, case_window_frame, case_tab_walk_passes, case_field_
 CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)
 # The cases that change what the server does, offline last: they are given the server too.
 SERVER_CASES = (case_update, case_offline)
+# The cases on the fixture's page, given its server.
+FIXTURE_CASES = (case_removal,)
 
 
 def _name(case):
@@ -1390,13 +1422,14 @@ def _name(case):
 
 
 def main():
-    browser_name, site = sys.argv[1], sys.argv[2]
+    browser_name, site, fixture_site = sys.argv[1], sys.argv[2], sys.argv[3]
     server = Server(site, no_store=True)
+    fixture = Server(fixture_site, no_store=True)
     started = time.monotonic()
     browser = browsers.BROWSERS[browser_name]()
     failures = 0
     cases = CASES + (CHROMIUM_CASES if browser_name == "chromium" else ())
-    cases += SERVER_CASES
+    cases += FIXTURE_CASES + SERVER_CASES
     only = os.environ.get("GGT_WEB_CASES")
     if only:
         cases = tuple(c for c in cases if _name(c) in only.split(","))
@@ -1417,6 +1450,8 @@ def main():
                 page.restart()
                 if case in SERVER_CASES:
                     case(page, server)
+                elif case in FIXTURE_CASES:
+                    case(page, fixture)
                 else:
                     case(page)
                 print(f"PASS {browser_name} {name} ({time.monotonic() - begun:.1f} s)")
@@ -1430,6 +1465,7 @@ def main():
     finally:
         browser.close()
         server.stop()
+        fixture.stop()
     print(f"{browser_name}: {len(cases) - failures} of {len(cases)} cases passed in "
           f"{time.monotonic() - started:.1f} s")
     return 1 if failures else 0
