@@ -903,6 +903,9 @@ def case_update(page, server):
                     versions = page.call(VERSIONS)
                     if versions not in (old, new):
                         raise Failure(f"the {start} start after the update paired {versions!r}")
+                    # The start that finds the new version is still served the one kept.
+                    if start == "first":
+                        expect("the first start's versions after the update", versions, old)
                 page.poll(f"version {new[0]} in the one cache kept", ONE_CACHE,
                           _cache_of(folders[new[0]]))
                 page.restart()
@@ -1270,12 +1273,24 @@ def case_input_method(page):
     expect("beeps for the commits of 1a and x2y", page.beeps() - before, 2)
 
 
+# The faces the page has drawn with, and whether each was there to draw with.
+FACES_LOADED = """async () => { await document.fonts.ready;
+    return [...document.fonts].map((face) => [face.family.replace(/["']/g, ""), face.status]); }"""
+
+
 def case_offline(page, server):
-    """After the first visit the service worker starts the page without the server."""
+    """After the first visit the service worker starts the page without the server: the
+    window whole, in its own face, even when the first visit was the only one before."""
+    # A first visit, as a new visitor's: no worker, nothing kept.
+    page.call("""async () => { for (const r of await navigator.serviceWorker.getRegistrations())
+            await r.unregister();
+        for (const name of await caches.keys()) await caches.delete(name); return true; }""")
+    page.restart()
     _started_by_service_worker(page)
     server.stop()
     try:
         page.restart()
+        expect("the faces of the start offline", page.call(FACES_LOADED), [["Tahoma", "loaded"]])
         expect("Zahl a offline", page.text("Zahl a"), "0")
         page.type("12")
         page.keys(browsers.TAB)
