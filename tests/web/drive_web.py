@@ -455,7 +455,7 @@ def case_field_values(page):
 def case_error_box(page):
     """The error box is centred over the window and modal: a press anywhere on the window
     beside it, on a field, an arrow or Schließen, does nothing, and keys go to its OK; a press
-    anywhere in the box beside OK leaves the focus on OK."""
+    anywhere in the box beside OK leaves the focus on OK, which never gives it up meanwhile."""
     calculate(page, *OVERFLOW)
     page.poll("the error box", "() => dialog() !== null")
     places = page.call("""() => { const box = dialog(), r = box.getBoundingClientRect();
@@ -483,6 +483,11 @@ def case_error_box(page):
             raise Failure(f"the error box's centre at {axis} {box}, the window's at {window}")
     if not places["beside"]:
         raise Failure("the error box covers all of the window's controls")
+    # OK keeps the focus throughout, never giving it up even for a moment, which a screen
+    # reader would tell.
+    page.call("""() => { window.ggtE2ELeft = [];
+        button("OK").addEventListener("blur", (e) => window.ggtE2ELeft.push(
+            e.relatedTarget ? e.relatedTarget.tagName : null)); return true; }""")
     for place, point in places["beside"].items():
         page.click_at(point)
         page.type("5")
@@ -494,6 +499,7 @@ def case_error_box(page):
     for place, point in places["inside"].items():
         page.click_at(point)
         expect(f"focus after a press on the error box's {place}", page.focused(), "OK")
+    expect("where OK's focus went meanwhile", page.call("() => window.ggtE2ELeft"), [])
     page.keys(browsers.ENTER)
     page.poll("the error box to close", "() => dialog() === null")
 
