@@ -1,8 +1,9 @@
 // Draws the window's first picture into a built site's page: runs the program (ggt.js and
 // ggt.wasm of the site) in the page on a DOM without a screen (jsdom, Debian's node-jsdom),
 // and writes the window it shows, as markup, between the page's <!--first picture--> and
-// <!--/first picture-->, with the focused control marked (autofocus, and its selection in
-// data-ggt-selection) for the page's own script to focus it. So the page shows the window the
+// <!--/first picture-->, marked as the picture (data-ggt-first-picture), with the focused
+// control marked (autofocus, and its selection in data-ggt-selection) for the page's own script
+// to focus it. So the page shows the window the
 // program makes, before the program has started, and the program then puts its own in its
 // place.
 //
@@ -77,6 +78,7 @@ const begun = Date.now();
         setTimeout(shown, 5);
         return;
     }
+    frame.setAttribute('data-ggt-first-picture', '');
     // A field's text is its value, which markup carries as the attribute.
     for (const field of frame.querySelectorAll('input'))
         field.setAttribute('value', field.value);

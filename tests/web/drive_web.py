@@ -1324,7 +1324,7 @@ EARLY_WATCHER = """() => {
                          true);
     let picture = null;
     new MutationObserver(() => {
-        picture = picture || document.querySelector(".ggt-window");
+        picture = picture || document.querySelector("[data-ggt-first-picture]");
         if (picture && !picture.isConnected && early.readyAt === null)
             early.readyAt = performance.now();
     }).observe(document, {childList: true, subtree: true});

@@ -212,11 +212,13 @@ class Page:
         raise Failure(f"timed out waiting for {what} (last seen: {last!r})")
 
     def interactive(self):
-        """Waits until the program has started: the focus in Zahl a, its "0" selected."""
+        """Waits until the program has started: its window in the place of the first picture
+        the page shows before, the focus in Zahl a, its "0" selected."""
         self.poll("the focus in Zahl a with its 0 selected", """() => {
             const el = spinbutton("Zahl a");
             return el !== null && document.activeElement === el && textOf(el) === "0"
-                && el.selectionStart === 0 && el.selectionEnd === 1;
+                && el.selectionStart === 0 && el.selectionEnd === 1
+                && document.querySelector("[data-ggt-first-picture]") === null;
         }""")
 
     def restart(self):
