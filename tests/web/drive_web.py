@@ -1420,7 +1420,7 @@ def _rows_case(table):
 
 
 # The behaviours every lane replays, a case for each table.
-ROW_CASES = tuple(_rows_case(table) for table in rows.REPLAYS)
+ROW_CASES = tuple(_rows_case(table) for table in rows.tables())
 CASES = ROW_CASES + (case_start, case_layout, case_calculations, case_overflow, case_step_keys,
                      case_arrows, case_touch, case_phone_keyboard, case_small_screens,
                      case_focus_select, case_presses_beside_controls, case_system_menu,

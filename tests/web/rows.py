@@ -244,11 +244,18 @@ def use_language(page, separator):
         page.restart()
 
 
+def tables():
+    return [name for name in TABLES if name != "comment"]
+
+
 def replay_table(page, table):
     """Every row of the table that the page can replay; the failures, one line a row."""
     window = Window(page)
     failures = []
     pending = rows(table, page.browser.name)
+    if pending and table not in REPLAYS:
+        raise Failure(f"{len(pending)} rows of the table {table} apply to the page, which has "
+                      "no replay for them")
     # The rows of each separator together, after a start in its language where needed.
     for separator in (".", ","):
         now = [row for row in pending if row.get("separator", ".") == separator]

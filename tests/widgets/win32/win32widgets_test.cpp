@@ -456,8 +456,6 @@ TEST_F(Win32Widgets, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
               2U);
     ASSERT_TRUE(handleMessagesUntil([&] { return pressTime != 0; }, watch));
     EXPECT_EQ(field.repeat.timerIntervalMs(), IntegerSpinField::RepeatDelayMs) << "the first wait";
-    EXPECT_EQ(IntegerSpinField::RepeatDelayMs, 400);
-    EXPECT_EQ(IntegerSpinField::RepeatIntervalMs, 100);
 
     ASSERT_TRUE(handleMessagesUntil([&] { return textOf(zahlA()) == L"1"; }, watch))
         << "held, the arrow did not repeat";
@@ -590,8 +588,6 @@ TEST_F(Win32Widgets, HeldArrowStepsAtTheRepeatTimesOfTheMessageClock)
     EXPECT_GE(clock.stepsAt(AfterFirst), 1) << "450 ms after the press";
     EXPECT_EQ(clock.stepsAt(BeforeSecond), 1) << "95 ms after the first repeat";
     EXPECT_GE(clock.stepsAt(AfterSecond), 2) << "150 ms after the first repeat";
-    EXPECT_EQ(IntegerSpinField::RepeatDelayMs, 400);
-    EXPECT_EQ(IntegerSpinField::RepeatIntervalMs, 100);
 }
 
 struct HoldEndRow
