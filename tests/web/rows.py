@@ -244,8 +244,14 @@ def use_language(page, separator):
         page.restart()
 
 
+# The tables the page's driver replays in cases of its own: the removal rows on a page of
+# their own form (drive_web.py's case_removal).
+REPLAYED_ELSEWHERE = {"removal"}
+
+
 def tables():
-    return [name for name in TABLES if name != "comment"]
+    """The tables replayed here: every one but those replayed elsewhere."""
+    return [name for name in TABLES if name != "comment" and name not in REPLAYED_ELSEWHERE]
 
 
 def replay_table(page, table):
