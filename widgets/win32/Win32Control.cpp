@@ -192,10 +192,10 @@ HWND Control::Peer::create(DWORD extendedStyle, const wchar_t *className, const 
                            DWORD style)
 {
     const Bounds pixels = placement(form.dpi);
-    HWND created
-        = CreateWindowExW(extendedStyle, className, text, style, pixels.left - form.scroll.x,
-                          pixels.top - form.scroll.y, pixels.width, pixels.height, form.window,
-                          nullptr, GetModuleHandleW(nullptr), nullptr);
+    const POINT scroll = form.scrolled.position();
+    HWND created = CreateWindowExW(extendedStyle, className, text, style, pixels.left - scroll.x,
+                                   pixels.top - scroll.y, pixels.width, pixels.height, form.window,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     if (created != nullptr) {
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         m_placed = pixels;
@@ -217,8 +217,9 @@ void Control::Peer::place(const Bounds &pixels)
     RECT now {};
     GetWindowRect(window, &now);
     MapWindowPoints(nullptr, form.window, reinterpret_cast<POINT *>(&now), 2);
-    const int left = pixels.left - form.scroll.x;
-    const int top = pixels.top - form.scroll.y;
+    const POINT scroll = form.scrolled.position();
+    const int left = pixels.left - scroll.x;
+    const int top = pixels.top - scroll.y;
     m_placed = pixels;
     if (now.left == left && now.top == top && now.right - now.left == pixels.width
         && now.bottom - now.top == pixels.height)

@@ -10,8 +10,6 @@
 namespace {
 
 constexpr wchar_t formClass[] = L"GgtForm";
-// How far a scroll bar's arrow or a notch of the mouse wheel scrolls, at 96 pixels per inch.
-constexpr int scrollLine = 16;
 
 LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -19,6 +17,7 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
         auto *peer = static_cast<Form::Peer *>(creation->lpCreateParams);
         peer->window = window;
+        peer->scrolled.attach(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
     }
     auto *peer = reinterpret_cast<Form::Peer *>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -27,6 +26,7 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         peer->window = nullptr;
+        peer->scrolled.attach(nullptr);
         return DefWindowProcW(window, message, wParam, lParam);
     }
     return Win32::guarded([&] { return peer->handle(message, wParam, lParam); });
@@ -45,7 +45,6 @@ Form::Peer::Peer(Form &form) : owner(form)
     // No class background: the form paints its own colour on WM_ERASEBKGND.
     Win32::registerWindowClass(formClass, formProcedure, Win32::Cursor::Arrow,
                                Win32::ClassIcon::Program);
-    scrollBarsPending = true;
 }
 
 void Form::Peer::ensureWindow()
@@ -104,7 +103,7 @@ void Form::Peer::adopt(Win32::ControlWindow &control)
 {
     controls.push_back(&control);
     control.layout(dpi);
-    updateScrollBarsWhenShown();
+    scrolled.updateScrollBarsWhenShown();
 }
 
 void Form::Peer::forget(Win32::ControlWindow &control)
@@ -116,13 +115,13 @@ void Form::Peer::forget(Win32::ControlWindow &control)
 
 void Form::Peer::applyDpi(int newDpi)
 {
-    scrollTo(0, 0);
+    scrolled.scrollTo(0, 0);
     dpi = newDpi;
     if (!fontFace.empty())
         font = Win32::createFont(fontFace, fontHeight, dpi);
     for (Win32::ControlWindow *control : controls)
         control->layout(dpi);
-    updateScrollBarsWhenShown();
+    scrolled.updateScrollBarsWhenShown();
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -132,140 +131,6 @@ void Form::Peer::placeWindow()
         return;
     SetWindowPos(window, nullptr, outer.left, outer.top, Win32::scaled(outer.width, dpi),
                  Win32::scaled(outer.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Form::Peer::updateScrollBarsWhenShown()
-{
-    // A hidden form sizes its scroll bars once, when it is shown: not for each control it
-    // adopts and each size it is given on the way.
-    if (IsWindowVisible(window))
-        updateScrollBars();
-    else
-        scrollBarsPending = true;
-}
-
-void Form::Peer::updateScrollBars()
-{
-    // Showing or hiding one bar resizes the client area, which comes back here through WM_SIZE;
-    // the outer call then sizes both bars again for the new client area.
-    if (updatingScrollBars) {
-        scrollBarsAgain = true;
-        return;
-    }
-    updatingScrollBars = true;
-    scrollBarsPending = false;
-    LONG right = 0;
-    LONG bottom = 0;
-    for (const Win32::ControlWindow *control : controls) {
-        const RECT extent = control->extent();
-        right = std::max(right, extent.right);
-        bottom = std::max(bottom, extent.bottom);
-    }
-    for (int round = 0; round < 4; ++round) {
-        scrollBarsAgain = false;
-        RECT client {};
-        GetClientRect(window, &client);
-        SCROLLINFO info {};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE;
-        info.nMin = 0;
-        info.nMax = std::max<LONG>(right, 1) - 1;
-        info.nPage = static_cast<UINT>(std::max<LONG>(client.right, 0));
-        SetScrollInfo(window, SB_HORZ, &info, TRUE);
-        GetClientRect(window, &client);
-        info.nMax = std::max<LONG>(bottom, 1) - 1;
-        info.nPage = static_cast<UINT>(std::max<LONG>(client.bottom, 0));
-        SetScrollInfo(window, SB_VERT, &info, TRUE);
-        if (!scrollBarsAgain)
-            break;
-    }
-    updatingScrollBars = false;
-    // A larger client area may have pulled the positions back.
-    scrollTo(GetScrollPos(window, SB_HORZ), GetScrollPos(window, SB_VERT));
-}
-
-void Form::Peer::scrollTo(int x, int y)
-{
-    const auto limit = [this](int bar, int position) {
-        SCROLLINFO info {};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE;
-        GetScrollInfo(window, bar, &info);
-        const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
-        return info.nPage == 0 ? 0 : std::clamp(position, 0, last);
-    };
-    x = limit(SB_HORZ, x);
-    y = limit(SB_VERT, y);
-    if (x == scroll.x && y == scroll.y)
-        return;
-    const int dx = scroll.x - x;
-    const int dy = scroll.y - y;
-    scroll = { x, y };
-    SetScrollPos(window, SB_HORZ, x, TRUE);
-    SetScrollPos(window, SB_VERT, y, TRUE);
-    ScrollWindowEx(window, dx, dy, nullptr, nullptr, nullptr, nullptr,
-                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-}
-
-void Form::Peer::scrollByBar(int bar, WPARAM request)
-{
-    SCROLLINFO info {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(window, bar, &info);
-    const int line = Win32::scaled(scrollLine, dpi);
-    int position = info.nPos;
-    switch (LOWORD(request)) {
-    case SB_LINEUP:
-        position -= line;
-        break;
-    case SB_LINEDOWN:
-        position += line;
-        break;
-    case SB_PAGEUP:
-        position -= static_cast<int>(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        position += static_cast<int>(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = info.nTrackPos;
-        break;
-    case SB_TOP:
-        position = info.nMin;
-        break;
-    case SB_BOTTOM:
-        position = info.nMax;
-        break;
-    default:
-        return;
-    }
-    if (bar == SB_HORZ)
-        scrollTo(position, scroll.y);
-    else
-        scrollTo(scroll.x, position);
-}
-
-void Form::Peer::ensureVisible(HWND control)
-{
-    RECT rect {};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&rect), 2);
-    RECT client {};
-    GetClientRect(window, &client);
-    const auto into = [](LONG low, LONG high, LONG size) {
-        // How far to scroll so that [low, high) lies within [0, size), its start first.
-        if (low < 0)
-            return low;
-        if (high > size)
-            return std::min(low, high - size);
-        return LONG { 0 };
-    };
-    const LONG dx = into(rect.left, rect.right, client.right);
-    const LONG dy = into(rect.top, rect.bottom, client.bottom);
-    if (dx != 0 || dy != 0)
-        scrollTo(scroll.x + dx, scroll.y + dy);
 }
 
 void Form::Peer::focusFirst()
@@ -295,7 +160,9 @@ LRESULT Form::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_HSCROLL:
     case WM_VSCROLL:
     case WM_MOUSEWHEEL:
-        return scrollMessage(message, wParam, lParam);
+        if (LRESULT result = 0; scrolled.handle(message, wParam, lParam, dpi, result))
+            return result;
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_ACTIVATE:
     case WM_SETFOCUS:
         return focusMessage(message, wParam, lParam);
@@ -326,6 +193,17 @@ LRESULT Form::Peer::paintMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+SIZE Form::Peer::controlsExtent() const
+{
+    SIZE reach { 0, 0 };
+    for (const Win32::ControlWindow *control : controls) {
+        const RECT extent = control->extent();
+        reach.cx = std::max(reach.cx, extent.right);
+        reach.cy = std::max(reach.cy, extent.bottom);
+    }
+    return reach;
+}
+
 Win32::ControlWindow *Form::Peer::controlOf(HWND control) const
 {
     const auto found = std::find_if(controls.begin(), controls.end(), [control](const auto *known) {
@@ -341,38 +219,6 @@ LRESULT Form::Peer::commandMessage(WPARAM wParam, LPARAM lParam)
         control != nullptr && control->notified(HIWORD(wParam)))
         return 0;
     return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
-}
-
-LRESULT Form::Peer::scrollMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_SIZE:
-        updateScrollBarsWhenShown();
-        return 0;
-    case WM_SHOWWINDOW:
-        if (wParam != FALSE && scrollBarsPending)
-            updateScrollBars();
-        break;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        // The window's own bars; a scroll bar control would say which it is.
-        if (lParam == 0) {
-            scrollByBar(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
-            return 0;
-        }
-        break;
-    case WM_MOUSEWHEEL: {
-        wheelRemainder += GET_WHEEL_DELTA_WPARAM(wParam);
-        const int notches = wheelRemainder / WHEEL_DELTA;
-        wheelRemainder -= notches * WHEEL_DELTA;
-        if (notches != 0)
-            scrollTo(scroll.x, scroll.y - notches * 3 * Win32::scaled(scrollLine, dpi));
-        return 0;
-    }
-    default:
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Form::Peer::rememberFocus()

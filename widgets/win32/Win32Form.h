@@ -6,6 +6,7 @@
 #include "widgets/win32/Win32Api.h"
 #include "widgets/win32/Win32Control.h"
 #include "widgets/win32/Win32Handles.h"
+#include "widgets/win32/Win32ScrolledArea.h"
 
 #include <string>
 #include <vector>
@@ -37,13 +38,8 @@ struct Form::Peer
     std::vector<Win32::ControlWindow *> controls;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
-    // How far the client area is scrolled.
-    POINT scroll { 0, 0 };
-    int wheelRemainder = 0;
-    bool updatingScrollBars = false;
-    bool scrollBarsAgain = false;
-    // Set while the form is hidden and its scroll bars are not yet sized for its controls.
-    bool scrollBarsPending = false;
+    // The client area, which scrolls when the window is smaller than its controls need.
+    Win32::ScrolledArea scrolled { [this] { return controlsExtent(); } };
 
     // Makes the window, unless it is made already.
     void ensureWindow();
@@ -53,18 +49,13 @@ struct Form::Peer
     void forget(Win32::ControlWindow &control);
     void applyDpi(int newDpi);
     void placeWindow();
-    // Shows, hides and sizes the scroll bars for the client area against the controls' extent.
-    void updateScrollBars();
-    // The same now for a shown form; for a hidden one, when it is shown.
-    void updateScrollBarsWhenShown();
-    void scrollTo(int x, int y);
-    void ensureVisible(HWND control);
+    // How far right and down the controls reach in the unscrolled client area.
+    SIZE controlsExtent() const;
     // The control that had the focus when the window was last deactivated, or else the first
     // of the tab order that can take it.
     void focusFirst();
     bool isMainForm() const;
 
-    void scrollByBar(int bar, WPARAM request);
     // The control whose window this is, nullptr for none of the form's.
     Win32::ControlWindow *controlOf(HWND control) const;
     void rememberFocus();
@@ -73,7 +64,6 @@ struct Form::Peer
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT paintMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT commandMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT scrollMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT focusMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam);
 };

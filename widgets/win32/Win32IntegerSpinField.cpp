@@ -260,7 +260,7 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
         if (field.focusSelection.focusReceived(FocusSelection::Cause::Other))
             field.selectAllText();
-        field.form.ensureVisible(window);
+        field.form.scrolled.ensureVisible(window);
         return result;
     }
     case WM_KILLFOCUS:

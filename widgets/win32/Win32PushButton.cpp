@@ -32,7 +32,7 @@ LRESULT buttonHandler(Win32::ControlWindow &control, HWND window, UINT message, 
         break;
     case WM_SETFOCUS: {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        peer.form.ensureVisible(window);
+        peer.form.scrolled.ensureVisible(window);
         return result;
     }
     case WM_GETOBJECT:
