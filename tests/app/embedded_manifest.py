@@ -5,7 +5,8 @@ Usage: embedded_manifest.py PATH/TO/ggt.exe "DESCRIPTION"
 
 The manifest is the resource of type RT_MANIFEST (24), id 1: what Windows reads when it loads
 the program. Checked are what the executable promises the system: its description, in the
-characters meant, the common controls of version 6, and per-monitor pixel density awareness.
+characters meant, the common controls of version 6, per-monitor pixel density awareness, and
+that it runs as the user who starts it, without UI access.
 """
 
 import struct
@@ -81,6 +82,11 @@ def main():
     expect("dpiAware", root.findtext(f"{settings}{SETTINGS_2005}dpiAware"), "true/pm")
     expect("dpiAwareness", root.findtext(f"{settings}{SETTINGS_2016}dpiAwareness"),
            "PerMonitorV2, PerMonitor")
+    # Started as the user who starts it, from any folder: asking for UI access, the program
+    # would start only signed and from a protected folder such as Program Files.
+    levels = [(level.get("level"), level.get("uiAccess"))
+              for level in root.iter(f"{ASSEMBLY_V3}requestedExecutionLevel")]
+    expect("requested execution level and UI access", levels, [("asInvoker", "false")])
     for failure in failures:
         print(f"FAIL {failure}")
     if failures:
