@@ -123,17 +123,13 @@ void tst_Unit1::controls_data()
     QTest::addColumn<QString>("text");
 
     // The labels size themselves to their text as Windows does, which gives the designed sizes:
-    // Tahoma's Windows line at 27 px is 33 px high (ascent 27, descent 6).
-    const auto row = [](const char *name, int pixelSize, const QString &text) {
-        QTest::newRow(name) << QString::fromLatin1(name) << designed(name) << pixelSize << text;
-    };
-    row("Label1", 27, u"größter gemeinsamer Teiler von:"_s);
-    row("Zahl_a", 27, u"0"_s);
-    row("Label2", 27, u"und"_s);
-    row("Zahl_b", 27, u"0"_s);
-    row("Button1", 16, u"Berechnen"_s);
-    row("Ergebnis", 27, u"0"_s);
-    row("Button2", 16, u"Schließen"_s);
+    // Tahoma's Windows line at 27 px is 33 px high (ascent 27, descent 6). A field shows its
+    // value, 0 at the start.
+    for (const Layout::Control &control : Layout::controls) {
+        QTest::newRow(control.name)
+            << QString::fromLatin1(control.name) << designed(control.name) << control.pixelHeight
+            << (control.text != nullptr ? QString::fromUtf16(control.text) : u"0"_s);
+    }
 }
 
 void tst_Unit1::controls()
@@ -149,7 +145,7 @@ void tst_Unit1::controls()
     QCOMPARE(QRect(widget->mapTo(form(), QPoint(0, 0)), widget->size()), geometry);
 
     const QFont font = widget->font();
-    QCOMPARE(QFontInfo(font).family(), u"Tahoma"_s);
+    QCOMPARE(QFontInfo(font).family(), QString::fromUtf16(Layout::control(qPrintable(name)).face));
     QCOMPARE(font.pixelSize(), pixelSize);
     QVERIFY(!font.kerning());
     QVERIFY(!font.bold());

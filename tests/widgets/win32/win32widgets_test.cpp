@@ -1073,16 +1073,7 @@ TEST_F(Win32Widgets, AnAmpersandInAButtonCaptionIsShown)
         << withoutAmpersand;
 }
 
-struct ControlRow
-{
-    const char *name;
-    int fontHeight;
-    const wchar_t *text;
-    // Where the control ends on the right under Wine, if not where it does on Windows.
-    LONG wineRight = 0;
-};
-
-class Controls : public Win32Widgets, public testing::WithParamInterface<ControlRow>
+class Controls : public Win32Widgets, public testing::WithParamInterface<Layout::Control>
 {
 protected:
     HWND controlWindow(const std::string &name) const
@@ -1095,42 +1086,46 @@ protected:
     }
 };
 
-// The labels' places hold their designed size, which Tahoma's metrics give them. Wine has a
-// Tahoma of its own (Debian's fonts-wine), a few glyphs of which are wider than Windows': there
-// the long label measures 405 pixels wide, not 391; its height and "und" are as on Windows.
-const ControlRow controlRows[] = {
-    { "Label1", -27, L"größter gemeinsamer Teiler von:", 445 },
-    { "Zahl_a", -27, L"0" },
-    { "Label2", -27, L"und" },
-    { "Zahl_b", -27, L"0" },
-    { "Button1", -16, L"Berechnen" },
-    { "Ergebnis", -27, L"0" },
-    { "Button2", -16, L"Schließen" },
-};
+// Where a control ends on the right under Wine, if not where it does on Windows. The labels'
+// places hold their designed size, which Tahoma's metrics give them. Wine has a Tahoma of its
+// own (Debian's fonts-wine), a few glyphs of which are wider than Windows': there the long
+// label measures 405 pixels wide, not 391; its height and "und" are as on Windows.
+LONG wineRight(const std::string &name)
+{
+    return name == "Label1" ? 445 : 0;
+}
+
+std::wstring wide(const char16_t *text)
+{
+    const std::u16string_view view(text);
+    return { view.begin(), view.end() };
+}
 
 TEST_P(Controls, ControlsHaveTheirPlacesTextsAndFonts)
 {
-    const ControlRow &row = GetParam();
+    const Layout::Control &row = GetParam();
     const HWND control = controlWindow(row.name);
-    EXPECT_EQ(textOf(control), row.text);
+    // A field shows its value, 0 at the start.
+    EXPECT_EQ(textOf(control), row.text != nullptr ? wide(row.text) : L"0");
     const LOGFONTW font = fontOf(control);
-    EXPECT_EQ(font.lfHeight, row.fontHeight);
-    EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+    EXPECT_EQ(font.lfHeight, -row.pixelHeight);
+    EXPECT_EQ(font.lfFaceName, wide(row.face));
     EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
     EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
     if (Win32::dpiOf(window()) != 96)
         GTEST_SKIP() << "the layout is given at 96 pixels per inch";
     const RECT place = placeOf(control);
-    const Layout::Bounds designed = Layout::bounds(row.name);
+    const Layout::Bounds &designed = row.bounds;
     EXPECT_EQ(place.left, designed.left);
     EXPECT_EQ(place.top, designed.top);
     EXPECT_EQ(place.right,
-              row.wineRight != 0 && underWine() ? row.wineRight : designed.left + designed.width);
+              wineRight(row.name) != 0 && underWine() ? wineRight(row.name)
+                                                      : designed.left + designed.width);
     EXPECT_EQ(place.bottom, designed.top + designed.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Win32Widgets, Controls, testing::ValuesIn(controlRows), RowName());
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, Controls, testing::ValuesIn(Layout::controls), RowName());
 
 TEST_F(Win32Widgets, FormFontIsTahoma11)
 {
