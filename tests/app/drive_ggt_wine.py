@@ -47,9 +47,9 @@ OUTER_96 = ui.FRAME
 OUTER_192 = ui.FRAME[:2] + tuple(2 * value for value in ui.FRAME[2:])
 # The probe's class names for the control kinds.
 CLASSES = {"label": "Static", "field": "Edit", "button": "Button"}
-# Label texts and button captions, by control.
-TEXTS = {"Label1": "größter gemeinsamer Teiler von:", "Label2": "und",
-         "Button1": "Berechnen", "Button2": "Schließen"}
+# Label texts and button captions, by control, as designed.
+TEXTS = {name: control["text"] for name, control in ui.CASES["layout"].items()
+         if "text" in control}
 # The fields' arrows, in pixels at 96 dpi, inside their right edge.
 ARROW_WIDTH = 15
 # How far twice a size at 96 dpi may be from the same size at 192, as a share of it, plus two
