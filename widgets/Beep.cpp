@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace Beep {
+namespace SystemBeep {
 
 namespace {
 
@@ -24,7 +24,7 @@ void ring()
 
 void setListenerForTesting(std::function<void()> listener)
 {
-    Beep::listener() = std::move(listener);
+    SystemBeep::listener() = std::move(listener);
 }
 
-} // namespace Beep
+} // namespace SystemBeep

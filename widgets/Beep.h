@@ -4,7 +4,7 @@
 
 // The system's default beep. Every rejected keystroke rings it through here, so a test can
 // observe it by installing a listener in place of the sound.
-namespace Beep {
+namespace SystemBeep {
 
 void ring();
 
@@ -14,4 +14,4 @@ void setListenerForTesting(std::function<void()> listener);
 // The toolkit's own beep.
 void ringSystemBeep();
 
-} // namespace Beep
+} // namespace SystemBeep

@@ -27,7 +27,7 @@ std::u16string IntegerSpinField::Editor::typedCharactersKept(std::u16string_view
             kept += character;
     }
     if (kept.size() != typed.size())
-        Beep::ring();
+        SystemBeep::ring();
     return kept;
 }
 

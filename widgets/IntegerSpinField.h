@@ -57,6 +57,8 @@ public:
     // How long a held arrow button waits before it repeats, and then between repeats.
     static constexpr int RepeatDelayMs = ArrowRepeat::DelayMs;
     static constexpr int RepeatIntervalMs = ArrowRepeat::IntervalMs;
+    // The width of the arrows' strip inside the field's right edge, at 96 pixels per inch.
+    static constexpr int ArrowWidth = 15;
     // What assistive technology calls the arrow buttons.
     static constexpr std::u16string_view UpArrowName = u"Aufwärts";
     static constexpr std::u16string_view DownArrowName = u"Abwärts";

@@ -8,9 +8,9 @@ class BeepCounter
 public:
     BeepCounter()
     {
-        Beep::setListenerForTesting([this] { ++m_count; });
+        SystemBeep::setListenerForTesting([this] { ++m_count; });
     }
-    ~BeepCounter() { Beep::setListenerForTesting({}); }
+    ~BeepCounter() { SystemBeep::setListenerForTesting({}); }
     BeepCounter(const BeepCounter &) = delete;
     BeepCounter &operator=(const BeepCounter &) = delete;
 

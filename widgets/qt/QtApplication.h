@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Application.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -27,4 +29,10 @@ public:
 
 private:
     void installToolkitTranslation();
+};
+
+struct Application::Peer
+{
+    Peer(int &argc, char **argv) : application(argc, argv) { }
+    QtApplication application;
 };

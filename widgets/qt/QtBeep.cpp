@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-void Beep::ringSystemBeep()
+void SystemBeep::ringSystemBeep()
 {
     QApplication::beep();
 }

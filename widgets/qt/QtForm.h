@@ -1,10 +1,11 @@
 #pragma once
 
+#include "widgets/Form.h"
+
 #include <QRect>
 #include <QSize>
 #include <QWidget>
 
-class Form;
 class QScrollArea;
 
 // A top-level window whose controls sit at fixed pixel positions in its client area. When the
@@ -42,3 +43,15 @@ private:
     QSize m_outerSize;
     bool m_frameFitted = true;
 };
+
+struct Form::Peer
+{
+    explicit Peer(Form &form) : widget(form) { }
+    QtForm widget;
+};
+
+// The window behind a form.
+inline QtForm *widgetOf(const Form &form)
+{
+    return &form.peer().widget;
+}

@@ -55,7 +55,7 @@ void QtIntegerSpinField::setUp()
 
     m_upButton = createArrowButton(Qt::UpArrow, QStringLiteral("upButton"), +1);
     m_downButton = createArrowButton(Qt::DownArrow, QStringLiteral("downButton"), -1);
-    setTextMargins(0, 0, ArrowButtonWidth, 0);
+    setTextMargins(0, 0, IntegerSpinField::ArrowWidth, 0);
 
     m_repeatTimer->setObjectName(QStringLiteral("repeatTimer"));
     // A precise timer never fires early, so a held arrow waits its full delay.
@@ -301,9 +301,9 @@ void QtIntegerSpinField::layoutArrowButtons()
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     const QRect inside = rect().adjusted(frame, frame, -frame, -frame);
     const int upHeight = (inside.height() + 1) / 2;
-    const int x = inside.right() + 1 - ArrowButtonWidth;
-    m_upButton->setGeometry(x, inside.top(), ArrowButtonWidth, upHeight);
-    m_downButton->setGeometry(x, inside.top() + upHeight, ArrowButtonWidth,
+    const int x = inside.right() + 1 - IntegerSpinField::ArrowWidth;
+    m_upButton->setGeometry(x, inside.top(), IntegerSpinField::ArrowWidth, upHeight);
+    m_downButton->setGeometry(x, inside.top() + upHeight, IntegerSpinField::ArrowWidth,
                               inside.height() - upHeight);
 }
 

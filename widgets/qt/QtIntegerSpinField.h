@@ -3,6 +3,7 @@
 #include "widgets/ArrowRepeat.h"
 #include "widgets/FocusSelection.h"
 #include "widgets/IntegerSpinField.h"
+#include "widgets/qt/QtControl.h"
 
 #include <QLineEdit>
 
@@ -27,11 +28,6 @@ public:
 
     QToolButton *upButton() const;
     QToolButton *downButton() const;
-
-    static constexpr int RepeatDelayMs = ArrowRepeat::DelayMs;
-    static constexpr int RepeatIntervalMs = ArrowRepeat::IntervalMs;
-
-    static constexpr int ArrowButtonWidth = 15;
 
     std::u16string readText() const override;
     void writeText(std::u16string_view text) override;
@@ -67,3 +63,14 @@ private:
     ArrowRepeat m_repeat { *this };
     FocusSelection m_focusSelection;
 };
+
+struct IntegerSpinField::Peer : Control::Peer
+{
+    explicit Peer(QtIntegerSpinField *field) : Control::Peer { field }, widget(field) { }
+    QtIntegerSpinField *widget;
+};
+
+inline QtIntegerSpinField *widgetOf(const IntegerSpinField &field)
+{
+    return field.peer().widget;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/Label.h"
+#include "widgets/qt/QtControl.h"
+
 #include <QLabel>
 
 #include <optional>
@@ -44,3 +47,14 @@ private:
 
     mutable std::optional<LineMetrics> m_line;
 };
+
+struct Label::Peer : Control::Peer
+{
+    explicit Peer(QtLabel *label) : Control::Peer { label }, widget(label) { }
+    QtLabel *widget;
+};
+
+inline QtLabel *widgetOf(const Label &label)
+{
+    return label.peer().widget;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/PushButton.h"
+#include "widgets/qt/QtControl.h"
+
 #include <QPushButton>
 
 // A push button as a form uses it: Space, and Enter without Shift, Ctrl or Alt, click it; the
@@ -15,3 +18,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+struct PushButton::Peer : Control::Peer
+{
+    explicit Peer(QtPushButton *button) : Control::Peer { button }, widget(button) { }
+    QtPushButton *widget;
+};
+
+inline QtPushButton *widgetOf(const PushButton &button)
+{
+    return button.peer().widget;
+}

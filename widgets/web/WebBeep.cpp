@@ -7,7 +7,7 @@ using emscripten::val;
 // A short tone through Web Audio, the page's nearest to the system's beep. A page opened for
 // testing keeps a count of beeps in window.ggtBeeps (a number only then): a browser without
 // sound output, or one that keeps the audio suspended, plays nothing a test could hear.
-void Beep::ringSystemBeep()
+void SystemBeep::ringSystemBeep()
 {
     val window = val::global("window");
     if (const val count = window["ggtBeeps"]; count.isNumber())

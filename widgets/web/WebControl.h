@@ -101,7 +101,3 @@ struct Control::Peer : Web::EventTarget
     Form::Peer &form;
     Web::val element;
 };
-
-namespace Web {
-using ControlElement = Control::Peer;
-} // namespace Web

@@ -366,7 +366,7 @@ void Form::Peer::menuKey(const val &event)
     }
 }
 
-void Form::Peer::forget(Web::ControlElement &control)
+void Form::Peer::forget(Control::Peer &control)
 {
     std::erase(controls, &control);
 }

@@ -21,7 +21,7 @@ struct Form::Peer : Web::EventTarget
 
     void handleEvent(const std::string &type, const Web::val &event) override;
 
-    void forget(Web::ControlElement &control);
+    void forget(Control::Peer &control);
     void show();
     // Places the window where it wanted to be, as far as the page's viewport lets it: moved up
     // and left until it is whole in view, and scaled down where even the window alone does
@@ -75,7 +75,7 @@ struct Form::Peer : Web::EventTarget
     // Where the focus was when the menu opened.
     Web::val focusBeforeMenu;
     PressBeforeControls pressBeforeControls;
-    std::vector<Web::ControlElement *> controls;
+    std::vector<Control::Peer *> controls;
     // Where the program or the user put the window, and where it is shown, at what scale: the
     // same unless the viewport is too small for it.
     Bounds outer;

@@ -25,7 +25,7 @@ constexpr char16_t fieldMarkup[]
 
 IntegerSpinField::Peer::Peer(Form &owner, const IntegerSpinField &field, const Bounds &bounds,
                              const Font &textFont)
-    : Web::ControlElement(owner.peer(), field, fieldMarkup, bounds, textFont),
+    : Control::Peer(owner.peer(), field, fieldMarkup, bounds, textFont),
       input(element["children"][0]),
       upArrow(element["children"][1]),
       downArrow(element["children"][2]),

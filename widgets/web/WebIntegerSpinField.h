@@ -13,9 +13,7 @@
 
 // A text input as a spin button, with two arrow elements over its right edge. The page's
 // events are read into the neutral rules here; value, write and step are the neutral editor's.
-struct IntegerSpinField::Peer : Web::ControlElement,
-                                IntegerSpinField::Editor,
-                                private ArrowRepeat::Client
+struct IntegerSpinField::Peer : Control::Peer, IntegerSpinField::Editor, private ArrowRepeat::Client
 {
     Peer(Form &owner, const IntegerSpinField &field, const Bounds &bounds, const Font &font);
     void handleEvent(const std::string &type, const Web::val &event) override;

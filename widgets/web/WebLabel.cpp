@@ -6,8 +6,8 @@
 
 Label::Peer::Peer(Form &owner, const Label &label, const Bounds &designed, const Font &textFont,
                   std::u16string_view caption)
-    : Web::ControlElement(owner.peer(), label, uR"(<span class="ggt-label" id></span>)", designed,
-                          textFont),
+    : Control::Peer(owner.peer(), label, uR"(<span class="ggt-label" id></span>)", designed,
+                    textFont),
       fontHeight(textFont.height)
 {
     // One line, as it is; its size is the text's (the style sheet leaves width and height to

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // A span with its text on one line, sized to it.
-struct Label::Peer : Web::ControlElement
+struct Label::Peer : Control::Peer
 {
     Peer(Form &owner, const Label &label, const Bounds &designed, const Font &font,
          std::u16string_view caption);

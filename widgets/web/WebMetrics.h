@@ -12,8 +12,8 @@ constexpr int FrameWidth = FrameBorder + FramePadding;
 // The smallest window sizing leaves.
 constexpr int MinimumWidth = 120;
 constexpr int MinimumHeight = 31;
-// A spin field's arrows: their width, and their inset from the field's right, top and bottom.
-constexpr int ArrowWidth = 15;
+// A spin field's arrows: their inset from the field's right, top and bottom. Their width is the
+// field's own, IntegerSpinField::ArrowWidth, which the build reads for the style sheet too.
 constexpr int ArrowInset = 2;
 
 } // namespace Web::Metrics

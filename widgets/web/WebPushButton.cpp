@@ -5,9 +5,8 @@
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
     // A plain button, in no form: nothing on the page is a default button.
-    : Web::ControlElement(ownerForm.peer(), owner,
-                          uR"(<button type="button" class="ggt-button" id></button>)", bounds,
-                          textFont),
+    : Control::Peer(ownerForm.peer(), owner,
+                    uR"(<button type="button" class="ggt-button" id></button>)", bounds, textFont),
       button(owner)
 {
     element.set("textContent", toJs(caption));

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // A button element that is no form's: nothing on the page is a default button.
-struct PushButton::Peer : Web::ControlElement
+struct PushButton::Peer : Control::Peer
 {
     Peer(PushButton &button, Form &owner, const Bounds &bounds, const Font &font,
          std::u16string_view caption);

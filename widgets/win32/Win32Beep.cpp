@@ -2,7 +2,7 @@
 
 #include "widgets/win32/Win32Api.h"
 
-void Beep::ringSystemBeep()
+void SystemBeep::ringSystemBeep()
 {
     MessageBeep(MB_OK);
 }

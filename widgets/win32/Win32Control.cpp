@@ -29,7 +29,7 @@ GetDpiForWindowFunction getDpiForWindow()
 LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR id, DWORD_PTR data)
 {
-    auto *control = reinterpret_cast<ControlWindow *>(data);
+    auto *control = reinterpret_cast<Control::Peer *>(data);
     const auto handler = reinterpret_cast<SubclassHandler>(id);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, subclassProcedure, id);
@@ -135,7 +135,7 @@ void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor, 
         std::abort();
 }
 
-void subclass(ControlWindow &control, SubclassHandler handler)
+void subclass(Control::Peer &control, SubclassHandler handler)
 {
     SetWindowSubclass(control.window, subclassProcedure, reinterpret_cast<UINT_PTR>(handler),
                       reinterpret_cast<DWORD_PTR>(&control));

@@ -91,11 +91,9 @@ private:
 
 namespace Win32 {
 
-using ControlWindow = Control::Peer;
-
 // The window procedure a control window is subclassed with: comctl32 passes the control.
 using SubclassHandler
-    = LRESULT (*)(ControlWindow &control, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void subclass(ControlWindow &control, SubclassHandler handler);
+    = LRESULT (*)(Control::Peer &control, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void subclass(Control::Peer &control, SubclassHandler handler);
 
 } // namespace Win32

@@ -89,7 +89,7 @@ void Form::Peer::destroyWindow()
     if (window == nullptr)
         return;
     DestroyWindow(window);
-    for (Win32::ControlWindow *control : controls)
+    for (Control::Peer *control : controls)
         control->windowDestroyed();
 }
 
@@ -99,14 +99,14 @@ bool Form::Peer::isMainForm() const
     return application != nullptr && application->mainForm() == &owner;
 }
 
-void Form::Peer::adopt(Win32::ControlWindow &control)
+void Form::Peer::adopt(Control::Peer &control)
 {
     controls.push_back(&control);
     control.layout(dpi);
     scrolled.updateScrollBarsWhenShown();
 }
 
-void Form::Peer::forget(Win32::ControlWindow &control)
+void Form::Peer::forget(Control::Peer &control)
 {
     std::erase(controls, &control);
     if (lastFocus == control.window)
@@ -119,7 +119,7 @@ void Form::Peer::applyDpi(int newDpi)
     dpi = newDpi;
     if (!fontFace.empty())
         font = Win32::createFont(fontFace, fontHeight, dpi);
-    for (Win32::ControlWindow *control : controls)
+    for (Control::Peer *control : controls)
         control->layout(dpi);
     scrolled.updateScrollBarsWhenShown();
     InvalidateRect(window, nullptr, TRUE);
@@ -196,7 +196,7 @@ LRESULT Form::Peer::paintMessage(UINT message, WPARAM wParam, LPARAM lParam)
 SIZE Form::Peer::controlsExtent() const
 {
     SIZE reach { 0, 0 };
-    for (const Win32::ControlWindow *control : controls) {
+    for (const Control::Peer *control : controls) {
         const RECT extent = control->extent();
         reach.cx = std::max(reach.cx, extent.right);
         reach.cy = std::max(reach.cy, extent.bottom);
@@ -204,7 +204,7 @@ SIZE Form::Peer::controlsExtent() const
     return reach;
 }
 
-Win32::ControlWindow *Form::Peer::controlOf(HWND control) const
+Control::Peer *Form::Peer::controlOf(HWND control) const
 {
     const auto found = std::find_if(controls.begin(), controls.end(), [control](const auto *known) {
         return known->window == control;
@@ -215,7 +215,7 @@ Win32::ControlWindow *Form::Peer::controlOf(HWND control) const
 LRESULT Form::Peer::commandMessage(WPARAM wParam, LPARAM lParam)
 {
     // A control's notification goes back to the control it came from, which handles its own.
-    if (Win32::ControlWindow *control = controlOf(reinterpret_cast<HWND>(lParam));
+    if (Control::Peer *control = controlOf(reinterpret_cast<HWND>(lParam));
         control != nullptr && control->notified(HIWORD(wParam)))
         return 0;
     return DefWindowProcW(window, WM_COMMAND, wParam, lParam);

@@ -35,7 +35,7 @@ struct Form::Peer
     Win32::OwnedFont font;
     Bounds outer;
     bool hasBounds = false;
-    std::vector<Win32::ControlWindow *> controls;
+    std::vector<Control::Peer *> controls;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
     // The client area, which scrolls when the window is smaller than its controls need.
@@ -45,8 +45,8 @@ struct Form::Peer
     void ensureWindow();
     // Destroys the window and with it the controls' windows.
     void destroyWindow();
-    void adopt(Win32::ControlWindow &control);
-    void forget(Win32::ControlWindow &control);
+    void adopt(Control::Peer &control);
+    void forget(Control::Peer &control);
     void applyDpi(int newDpi);
     void placeWindow();
     // How far right and down the controls reach in the unscrolled client area.
@@ -57,7 +57,7 @@ struct Form::Peer
     bool isMainForm() const;
 
     // The control whose window this is, nullptr for none of the form's.
-    Win32::ControlWindow *controlOf(HWND control) const;
+    Control::Peer *controlOf(HWND control) const;
     void rememberFocus();
 
     // The window's messages, one function for each group.

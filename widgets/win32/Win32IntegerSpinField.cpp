@@ -58,7 +58,7 @@ constexpr LRESULT arrowHit = HTBORDER;
 // frame.
 void takeArrowStrip(IntegerSpinField::Peer &field, RECT &client)
 {
-    field.stripWanted = Win32::scaled(IntegerSpinField::Peer::ArrowWidth, field.form.dpi);
+    field.stripWanted = Win32::scaled(IntegerSpinField::ArrowWidth, field.form.dpi);
     const LONG room = std::max<LONG>(client.right - client.left, 0);
     field.stripWidth = static_cast<int>(std::min<LONG>(field.stripWanted, room));
     client.right -= field.stripWidth;
@@ -202,7 +202,7 @@ bool arrowMessage(IntegerSpinField::Peer &field, UINT message, WPARAM wParam, LP
 }
 
 // The edit box's keys and characters before its own.
-LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, WPARAM wParam,
+LRESULT fieldHandler(Control::Peer &control, HWND window, UINT message, WPARAM wParam,
                      LPARAM lParam)
 {
     auto &field = static_cast<IntegerSpinField::Peer &>(control);
@@ -291,7 +291,7 @@ LRESULT fieldHandler(Win32::ControlWindow &control, HWND window, UINT message, W
 } // namespace
 
 IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont)
-    : Win32::ControlWindow(owner.peer(), bounds, textFont)
+    : Control::Peer(owner.peer(), bounds, textFont)
 {
     HWND edit = create(editExtendedStyle, L"EDIT", L"", editStyle);
     if (edit == nullptr)
@@ -308,7 +308,7 @@ IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &text
 
 void IntegerSpinField::Peer::layout(int dpi)
 {
-    Win32::ControlWindow::layout(dpi);
+    Control::Peer::layout(dpi);
     layoutArrows();
 }
 

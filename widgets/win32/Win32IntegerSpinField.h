@@ -15,7 +15,7 @@
 // comes to it as non-client input. A window of their own would cost one more at start, and its
 // creation, for each field. The messages are read into the neutral rules
 // (IntegerSpinField::Editor, ArrowRepeat, FocusSelection); the peer carries out what those ask.
-struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, ArrowRepeat::Client
+struct IntegerSpinField::Peer : Control::Peer, IntegerSpinField::Editor, ArrowRepeat::Client
 {
     Peer(Form &owner, const Bounds &bounds, const Font &font);
     void layout(int dpi) override;
@@ -40,7 +40,6 @@ struct IntegerSpinField::Peer : Win32::ControlWindow, IntegerSpinField::Editor, 
     // What a screen reader calls the field.
     std::u16string accessibleName;
 
-    static constexpr int ArrowWidth = 15;
     // The edit box's own timers have small numbers.
     static constexpr UINT_PTR RepeatTimer = 0x47A7;
 

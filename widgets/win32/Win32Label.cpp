@@ -4,7 +4,7 @@
 #include "widgets/win32/Win32Text.h"
 
 Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::u16string_view text)
-    : Win32::ControlWindow(owner.peer(), bounds, textFont), caption(text)
+    : Control::Peer(owner.peer(), bounds, textFont), caption(text)
 {
     // One line, drawn as it is: no word wrap, no "&" taken for an accelerator mark.
     attach(create(0, L"STATIC", toWide(caption).c_str(),
@@ -13,7 +13,7 @@ Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::
 
 Bounds Label::Peer::placement(int dpi)
 {
-    const Bounds designedPixels = Win32::ControlWindow::placement(dpi);
+    const Bounds designedPixels = Control::Peer::placement(dpi);
     // The label's size is its text's: the advance width of the line and the font's height,
     // measured once for each font.
     if (measuredDpi != dpi) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // A STATIC window, sized to its text in its own font; the form answers its colours.
-struct Label::Peer : Win32::ControlWindow
+struct Label::Peer : Control::Peer
 {
     Peer(Form &owner, const Bounds &designed, const Font &font, std::u16string_view caption);
     Bounds placement(int dpi) override;

@@ -8,7 +8,7 @@ namespace {
 
 // The button's keys before its own: the arrow keys move the focus through the form's tab
 // order, Enter clicks, Tab moves on. Space is the button's own: it clicks on release.
-LRESULT buttonHandler(Win32::ControlWindow &control, HWND window, UINT message, WPARAM wParam,
+LRESULT buttonHandler(Control::Peer &control, HWND window, UINT message, WPARAM wParam,
                       LPARAM lParam)
 {
     auto &peer = static_cast<PushButton::Peer &>(control);
@@ -51,9 +51,7 @@ LRESULT buttonHandler(Win32::ControlWindow &control, HWND window, UINT message, 
 
 PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
                        const Font &textFont, std::u16string_view caption)
-    : Win32::ControlWindow(ownerForm.peer(), bounds, textFont),
-      button(owner),
-      accessibleName(caption)
+    : Control::Peer(ownerForm.peer(), bounds, textFont), button(owner), accessibleName(caption)
 {
     // Never a default button: there is none on the form.
     attach(create(0, L"BUTTON", toWide(KeyNavigation::captionWithoutAccelerators(caption)).c_str(),

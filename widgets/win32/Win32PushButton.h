@@ -8,7 +8,7 @@
 
 // A BUTTON window, subclassed for the keys the form gives its buttons; the BN_CLICKED it sends
 // the form comes back to it.
-struct PushButton::Peer : Win32::ControlWindow
+struct PushButton::Peer : Control::Peer
 {
     Peer(PushButton &button, Form &owner, const Bounds &bounds, const Font &font,
          std::u16string_view caption);

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-// The keys that move the focus through the program's window and click its buttons, as rows
-// each lane's driver replays against the real window, its fields showing 12, -18 and nothing
-// calculated yet. The drivers also check that no field's text changes, that nothing beeps and
-// that the window stays open.
+// The keys that move the focus through a form and click its buttons, as rows each lane's driver
+// replays: the tab order and button rows against the real window, its fields showing 12, -18
+// and nothing calculated yet (the drivers also check that no field's text changes, that nothing
+// beeps and that the window stays open); the caption and removal rows on small forms of their
+// own, as the window has no such caption and no control that goes before it.
 namespace Rows {
 
 // Tab and its combinations from Zahl_a, where the focus starts: the controls it visits.

@@ -144,7 +144,7 @@ class Win32Rows : public testing::Test
 protected:
     void SetUp() override
     {
-        Beep::setListenerForTesting([this] { ++beeps; });
+        SystemBeep::setListenerForTesting([this] { ++beeps; });
         application.createForm(form);
         ShowWindow(window(), SW_SHOWNORMAL);
         SetForegroundWindow(window());
@@ -154,7 +154,7 @@ protected:
         SetWindowTextW(ergebnis(), notCalculated);
     }
 
-    void TearDown() override { Beep::setListenerForTesting({}); }
+    void TearDown() override { SystemBeep::setListenerForTesting({}); }
 
     HWND window() const { return form->peer().window; }
     HWND zahlA() const { return form->Zahl_a->peer().window; }

@@ -216,7 +216,7 @@ class Win32Widgets : public testing::Test
 protected:
     void SetUp() override
     {
-        Beep::setListenerForTesting([this] { ++beeps; });
+        SystemBeep::setListenerForTesting([this] { ++beeps; });
         application.createForm(form);
         ShowWindow(form->peer().window, SW_SHOWNORMAL);
         SetForegroundWindow(form->peer().window);
@@ -225,7 +225,7 @@ protected:
         })) << "the form did not become the active window";
     }
 
-    void TearDown() override { Beep::setListenerForTesting({}); }
+    void TearDown() override { SystemBeep::setListenerForTesting({}); }
 
     HWND window() const { return form->peer().window; }
     HWND zahlA() const { return form->Zahl_a->peer().window; }
@@ -749,7 +749,7 @@ TEST_P(ArrowStrip, ArrowsShareTheRoomInsideTheFrameUpFirst)
     const LONG room = inside.right - inside.left;
     EXPECT_EQ(up.right, inside.right);
     EXPECT_EQ(down.right, inside.right);
-    EXPECT_EQ(up.right - up.left, std::min<LONG>(IntegerSpinField::Peer::ArrowWidth, room))
+    EXPECT_EQ(up.right - up.left, std::min<LONG>(IntegerSpinField::ArrowWidth, room))
         << "as wide as the arrows are, or as the field has room for";
     EXPECT_GE(up.left, inside.left) << "the arrows stay inside the frame";
     EXPECT_EQ(up.left, down.left);
@@ -976,7 +976,7 @@ BOOL WINAPI recordBeep(UINT sound)
 
 TEST_F(Win32Widgets, ADroppedCharacterRingsTheDefaultBeep)
 {
-    Beep::setListenerForTesting({});
+    SystemBeep::setListenerForTesting({});
     beepsAskedFor.clear();
     const ImportWatch watch("user32.dll", "MessageBeep", reinterpret_cast<void *>(&recordBeep));
     ASSERT_TRUE(watch.watching()) << "the program calls MessageBeep from user32.dll";
@@ -1333,7 +1333,7 @@ TEST_P(PixelDensity, LayoutAndFontsScaleWithTheWindowsDensity)
     EXPECT_EQ(scaledOuter.bottom - scaledOuter.top, suggested.bottom - suggested.top);
     // The arrows scale with their field.
     const RECT up = windowRect(arrowOf(form->Zahl_b->peer(), +1));
-    EXPECT_EQ(up.right - up.left, Win32::scaled(IntegerSpinField::Peer::ArrowWidth, row.dpi));
+    EXPECT_EQ(up.right - up.left, Win32::scaled(IntegerSpinField::ArrowWidth, row.dpi));
 
     // Bounds given at this density: the place is the screen's, as designed, the size scales.
     form->setBounds(Bounds { 200, 120, 471, 372 });
