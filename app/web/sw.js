@@ -35,6 +35,14 @@ self.addEventListener("install", (event) => {
         // The page's own address is its index.html.
         await cache.put("./", responses[names.indexOf("index.html")].clone());
         await Promise.all(names.map((name, at) => cache.put(name, responses[at])));
+        // Where the browser can, it serves the files of this version itself, without waking
+        // this worker, which would make each start later. An address with a query comes to the
+        // worker, which serves it from the same cache.
+        if (event.addRoutes)
+            await event.addRoutes({
+                condition: { requestMethod: "GET", urlPattern: new URLPattern({ search: "" }) },
+                source: { cacheName: CACHE },
+            });
     })());
 });
 

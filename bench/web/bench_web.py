@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""The page's cost to a visitor: bytes of a first visit, time from navigation to interactive
-against a floor, and the module's memory after start. Prints figures and asserts none.
+"""The page's cost to a visitor: bytes of a first visit, time from navigation to the window
+complete and focused and to the program ready, against a floor, and the module's memory after
+start. Prints figures and asserts none.
 
 Usage: with-loopback-only /usr/bin/python3 bench_web.py SITE FLOOR [ROUNDS [WARMUP]]
 SITE is the folder make web builds; FLOOR a hand-written page with the same elements and no
-module. Interactive: the focus in Zahl a with its "0" selected, seen by a watcher each browser
-runs in the document before the page's own scripts.
+module. Each figure is seen by a watcher each browser runs in the document before the page's
+own scripts (WATCHER below); the floor is held to its window complete and focused.
 """
 
 import gzip
@@ -19,17 +20,32 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 import browsers  # noqa: E402
 from page import Server  # noqa: E402
 
-# Runs before the page's scripts: notes when the page first becomes interactive, on every
-# event that can make it so and every frame; and keeps the module's memory when it is made.
+# Runs before the page's scripts: notes when the window is first complete and focused, on every
+# event that can make it so and every frame: the focus in Zahl a with its "0" selected, and the
+# page's own face (Tahoma, where the page has one) loaded, so that its text is on the screen;
+# when the program is ready, its window in the place of the page's first picture (a page
+# without a first picture has it when it is complete); and the module's memory when it is made.
 WATCHER = """() => {
-    const interactive = () => { const el = document.activeElement;
+    const focused = () => { const el = document.activeElement;
         return el && el.getAttribute && el.getAttribute("aria-label") === "Zahl a"
             && el.value === "0" && el.selectionStart === 0 && el.selectionEnd === 1; };
-    const check = () => { if (window.ggtInteractiveAt === undefined && interactive())
-        window.ggtInteractiveAt = performance.now(); };
+    const drawn = () => [...document.fonts].every((face) => face.status === "loaded"
+        || face.family.replace(/"/g, "") !== "Tahoma");
+    const check = () => {
+        const now = performance.now();
+        if (window.ggtFocusedAt === undefined && focused())
+            window.ggtFocusedAt = now;
+        if (window.ggtCompleteAt === undefined && focused() && drawn())
+            window.ggtCompleteAt = now;
+        if (window.ggtReadyAt === undefined && window.ggtCompleteAt !== undefined
+            && document.querySelector("[data-ggt-first-picture]") === null)
+            window.ggtReadyAt = now;
+    };
     for (const type of ["focusin", "select", "selectionchange"])
         document.addEventListener(type, check, true);
-    const frame = () => { check(); if (window.ggtInteractiveAt === undefined)
+    document.fonts.addEventListener("loadingdone", check);
+    new MutationObserver(check).observe(document, {childList: true, subtree: true});
+    const frame = () => { check(); if (window.ggtReadyAt === undefined)
         requestAnimationFrame(frame); };
     requestAnimationFrame(frame);
     const keep = (result) => { const instance = result.instance || result;
@@ -41,6 +57,11 @@ WATCHER = """() => {
         WebAssembly[name] = (...a) => original.apply(WebAssembly, a).then(keep);
     }
 }"""
+# The figures of a start, in the order they come.
+FIGURES = (("focused", "ggtFocusedAt"), ("complete", "ggtCompleteAt"), ("ready", "ggtReadyAt"))
+LABELS = {"focused": "Zahl a focused, its 0 selected",
+          "complete": "the window complete and focused (its face loaded)",
+          "ready": "the program ready (its window in the first picture's place)"}
 
 
 def kib(count):
@@ -74,22 +95,23 @@ def transfer(site, fetched):
               f"fetches {visit} bytes = {kib(visit)}; target at most 64 KiB (65536 bytes)")
 
 
-def wait_interactive(browser, timeout=30):
+def wait_started(browser, timeout=30):
+    """The start's figures, in ms after navigation, once the program is ready."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        at = browser.call("() => window.ggtInteractiveAt === undefined ? null "
-                          ": window.ggtInteractiveAt")
+        at = browser.call("() => window.ggtReadyAt === undefined ? null : ["
+                          + ", ".join(f"window.{name}" for _, name in FIGURES) + "]")
         if at is not None:
-            return at
+            return dict(zip((figure for figure, _ in FIGURES), at))
         time.sleep(0.01)
-    raise RuntimeError("the page did not become interactive")
+    raise RuntimeError("the page did not start")
 
 
 def first_visit(browser, server):
     """The files the browser asks for on its first visit, the service worker's too."""
     server.requested.clear()
     browser.open(server.url)
-    wait_interactive(browser)
+    wait_started(browser)
     browser.call("""() => navigator.serviceWorker ? navigator.serviceWorker.ready.then(
         () => true) : true""")
     time.sleep(1)
@@ -118,9 +140,15 @@ MILESTONES = """() => {
     at["DOMContentLoaded"] = navigation.domContentLoadedEventEnd;
     at["load"] = navigation.loadEventEnd;
     if (window.ggtInstantiatedAt !== undefined) at["module instantiated"] = window.ggtInstantiatedAt;
-    at["interactive"] = window.ggtInteractiveAt;
+    at["complete and focused"] = window.ggtCompleteAt;
+    at["program ready"] = window.ggtReadyAt;
     return at;
 }"""
+
+
+def plain(address):
+    """The address a visitor opens: without the tests' query."""
+    return address.split("?")[0]
 
 
 def navigation_rounds(browser, urls, rounds, warmup):
@@ -133,7 +161,7 @@ def navigation_rounds(browser, urls, rounds, warmup):
         measured = {}
         for name in order:
             browser.open(urls[name])
-            measured[name] = wait_interactive(browser)
+            measured[name] = wait_started(browser)
             if name == "ggt" and index >= warmup:
                 milestones.append(browser.call(MILESTONES))
         if index >= warmup:
@@ -156,16 +184,20 @@ def main():
             fetched = fetched or visited
             memory(browser)
             times, milestones = navigation_rounds(
-                browser, {"ggt": page_server.url, "floor": floor_server.url}, rounds, warmup)
+                browser, {"ggt": plain(page_server.url), "floor": plain(floor_server.url)},
+                rounds, warmup)
         finally:
             browser.close()
-        ratios = [g / f for g, f in zip(times["ggt"], times["floor"])]
-        print(f"{name}: navigation to interactive, ms, median of {rounds} rounds after "
-              f"{warmup}: ggt {statistics.median(times['ggt']):.1f} "
-              f"(min {min(times['ggt']):.1f}), floor {statistics.median(times['floor']):.1f} "
-              f"(min {min(times['floor']):.1f}); median of per-round ratios "
-              f"{statistics.median(ratios):.3f} (min {min(ratios):.3f}, max {max(ratios):.3f}),"
-              " target at most 1.25")
+        for figure, target in (("focused", None), ("complete", 1.10), ("ready", None)):
+            ggt = [t[figure] for t in times["ggt"]]
+            base = [t["complete"] for t in times["floor"]]
+            ratios = [g / f for g, f in zip(ggt, base)]
+            print(f"{name}: navigation to {LABELS[figure]}, ms, median of {rounds} rounds after "
+                  f"{warmup}: ggt {statistics.median(ggt):.1f} (min {min(ggt):.1f}), floor's "
+                  f"window complete and focused {statistics.median(base):.1f} "
+                  f"(min {min(base):.1f}); median of per-round ratios "
+                  f"{statistics.median(ratios):.3f} (min {min(ratios):.3f}, "
+                  f"max {max(ratios):.3f})" + (f", target at most {target:.2f}" if target else ""))
         names = sorted({name for m in milestones for name in m},
                        key=lambda n: statistics.median(m.get(n, 0) for m in milestones))
         print(f"{name}: ggt's milestones after navigation, median ms: " + ", ".join(

@@ -1295,14 +1295,19 @@ def case_offline(page, server):
     _started_by_service_worker(page)
     server.stop()
     try:
-        page.restart()
-        expect("the faces of the start offline", page.call(FACES_LOADED), [["Tahoma", "loaded"]])
-        expect("Zahl a offline", page.text("Zahl a"), "0")
-        page.type("12")
-        page.keys(browsers.TAB)
-        page.type("18")
-        page.click_button("Berechnen")
-        expect("Ergebnis offline", page.text("Ergebnis"), "6")
+        # At the page's own address, which the browser may serve from what the worker kept
+        # without the worker, and at one with a query, which the worker serves.
+        for address in (page.url.split("?")[0], page.url):
+            page.browser.open(address)
+            page.interactive()
+            expect(f"the faces of the start offline at {address}", page.call(FACES_LOADED),
+                   [["Tahoma", "loaded"]])
+            expect(f"Zahl a offline at {address}", page.text("Zahl a"), "0")
+            page.type("12")
+            page.keys(browsers.TAB)
+            page.type("18")
+            page.click_button("Berechnen")
+            expect(f"Ergebnis offline at {address}", page.text("Ergebnis"), "6")
     finally:
         server.start()
 
