@@ -330,48 +330,52 @@ def case_arrow_holds(page):
     """A held arrow looks pushed and the other raised; a second pointer's press on the other
     arrow ends the first hold, whose arrow rises and steps no more; a hold whose pointer
     capture is lost ends too, stepping nothing more."""
-    up, down = (page.field_points("Zahl b")[k] for k in ("up", "down"))
-    raised = page.call(_LOOKS, "Zahl b")
-    expect("Zahl b's arrows, raised, look alike", raised["up"], raised["down"])
-    _watch_values(page, "Zahl b")
-    # The capture a press takes holds from the pointer's next event.
-    page.browser.actions(pointer(move(up), DOWN, move((up[0], up[1] + 1))), release=False)
-    held = page.call(_LOOKS, "Zahl b")
-    if held["up"] == raised["up"]:
-        raise Failure(f"Zahl b's up arrow, held, looks as raised: {held['up']!r}")
-    expect("Zahl b's down arrow while the up arrow is held", held["down"], raised["down"])
-    # The capture lost, the hold ends: the arrow rises, and neither the timer nor the release
-    # steps any more.
-    page.call("""(point) => { document.elementFromPoint(...point)
-        .releasePointerCapture(window.ggtE2EPointerId); return true; }""", up)
-    # The loss is told with the pointer's next event.
-    page.browser.actions(pointer(move(up)), release=False)
-    steps = len(page.call("() => window.ggtE2EValues"))
-    expect("Zahl b's up arrow after its capture is lost", page.call(_LOOKS, "Zahl b")["up"],
-           raised["up"])
-    page.browser.actions(pointer(pause(HOLD_MS), UP))
-    expect("Zahl b's steps after the capture was lost and the release",
-           page.call("() => window.ggtE2EValues")[steps:], [])
+    try:
+        up, down = (page.field_points("Zahl b")[k] for k in ("up", "down"))
+        raised = page.call(_LOOKS, "Zahl b")
+        expect("Zahl b's arrows, raised, look alike", raised["up"], raised["down"])
+        _watch_values(page, "Zahl b")
+        # The capture a press takes holds from the pointer's next event.
+        page.browser.actions(pointer(move(up), DOWN, move((up[0], up[1] + 1))), release=False)
+        held = page.call(_LOOKS, "Zahl b")
+        if held["up"] == raised["up"]:
+            raise Failure(f"Zahl b's up arrow, held, looks as raised: {held['up']!r}")
+        expect("Zahl b's down arrow while the up arrow is held", held["down"], raised["down"])
+        # The capture lost, the hold ends: the arrow rises, and neither the timer nor the release
+        # steps any more.
+        page.call("""(point) => { document.elementFromPoint(...point)
+            .releasePointerCapture(window.ggtE2EPointerId); return true; }""", up)
+        # The loss is told with the pointer's next event.
+        page.browser.actions(pointer(move(up)), release=False)
+        steps = len(page.call("() => window.ggtE2EValues"))
+        expect("Zahl b's up arrow after its capture is lost", page.call(_LOOKS, "Zahl b")["up"],
+               raised["up"])
+        page.browser.actions(pointer(pause(HOLD_MS), UP))
+        expect("Zahl b's steps after the capture was lost and the release",
+               page.call("() => window.ggtE2EValues")[steps:], [])
 
-    # A finger presses the down arrow while the up arrow is held by the pointer: the down
-    # arrow's hold replaces the up arrow's, which rises and steps no more, the pointer still
-    # on it, not even on its release.
-    page.replace("Zahl b", "0")
-    page.call("() => { window.ggtE2EValues = []; return true; }")
-    finger = {"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
-              "actions": [pause(0), pause(0), move(down), DOWN, pause(HOLD_MS), UP]}
-    page.browser.actions(pointer(move(up), DOWN, move((up[0], up[1] + 1))), finger,
-                         release=False)
-    page.poll("Zahl b's down arrow raised after the finger's release",
-              lambda: page.call(_LOOKS, "Zahl b")["down"] == raised["down"])
-    expect("Zahl b's up arrow, still under the pointer, after the finger's press",
-           page.call(_LOOKS, "Zahl b")["up"], raised["up"])
-    page.browser.actions(pointer(pause(HOLD_MS // 2), UP))
-    values = [int(v) for v in page.call("() => window.ggtE2EValues")]
-    if not values:
-        raise Failure("Zahl b never stepped while the finger held its down arrow")
-    expect("Zahl b's texts while the finger held the down arrow, and after",
-           values, list(range(-1, -len(values) - 1, -1)))
+        # A finger presses the down arrow while the up arrow is held by the pointer: the down
+        # arrow's hold replaces the up arrow's, which rises and steps no more, the pointer still
+        # on it, not even on its release.
+        page.replace("Zahl b", "0")
+        page.call("() => { window.ggtE2EValues = []; return true; }")
+        finger = {"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+                  "actions": [pause(0), pause(0), move(down), DOWN, pause(HOLD_MS), UP]}
+        page.browser.actions(pointer(move(up), DOWN, move((up[0], up[1] + 1))), finger,
+                             release=False)
+        page.poll("Zahl b's down arrow raised after the finger's release",
+                  lambda: page.call(_LOOKS, "Zahl b")["down"] == raised["down"])
+        expect("Zahl b's up arrow, still under the pointer, after the finger's press",
+               page.call(_LOOKS, "Zahl b")["up"], raised["up"])
+        page.browser.actions(pointer(pause(HOLD_MS // 2), UP))
+        values = [int(v) for v in page.call("() => window.ggtE2EValues")]
+        if not values:
+            raise Failure("Zahl b never stepped while the finger held its down arrow")
+        expect("Zahl b's texts while the finger held the down arrow, and after",
+               values, list(range(-1, -len(values) - 1, -1)))
+    finally:
+        # Nothing held into the next case, whatever happened here.
+        page.browser.actions(pointer(pause(0)))
 
 
 # The window's place and size on the page, and the page's.
@@ -419,7 +423,8 @@ def case_window_frame(page):
 
 def case_tab_walk_passes(page):
     """The tab walk passes a control that cannot take the focus, hidden or disabled, both ways."""
-    for how, script in (("hidden", "el.style.display = 'none'"), ("disabled", "el.disabled = true")):
+    for how, script in (("hidden", "el.style.display = 'none'"),
+                        ("disabled", "el.disabled = true")):
         page.restart()
         page.call("() => { const el = button('Berechnen'); %s; return true; }" % script)
         page.click_field("Zahl b")
@@ -462,7 +467,8 @@ def case_error_box(page):
         const frame = caption("Form1").closest("[role=group]").getBoundingClientRect();
         const inBox = ([x, y]) => x >= r.left && x < r.right && y >= r.top && y < r.bottom;
         const field = spinbutton("Zahl b").getBoundingClientRect();
-        const window = {"Zahl b's text": [Math.round(field.left + 20), middle(spinbutton("Zahl b"))[1]],
+        const window = {"Zahl b's text": [Math.round(field.left + 20),
+                                          middle(spinbutton("Zahl b"))[1]],
                         "Zahl b's up arrow": [Math.round(field.right - 8),
                                               Math.round(field.top + field.height / 4)],
                         "Schließen": middle(button("Schließen")),
@@ -473,7 +479,8 @@ def case_error_box(page):
                         "the icon": middle(box.querySelector("svg, img, canvas")),
                         "the caption": middle(caption("ggt")),
                         "the frame's corner": [Math.round(r.left + 2), Math.round(r.bottom - 2)],
-                        "beside OK": [Math.round(ok.right + 8), Math.round(ok.top + ok.height / 2)]};
+                        "beside OK": [Math.round(ok.right + 8),
+                                      Math.round(ok.top + ok.height / 2)]};
         return {box: [r.left + r.width / 2, r.top + r.height / 2],
                 window: [frame.left + frame.width / 2, frame.top + frame.height / 2],
                 beside: Object.fromEntries(Object.entries(window).filter(([, p]) => !inBox(p))),
@@ -779,7 +786,8 @@ def case_focus_select(page):
         return true; }""")
     page.replace("Zahl a", "678")
     for pressed, keys, focus in ((("Zahl b", "Zahl a"), (browsers.TAB,), "Zahl b"),
-                                 (("Zahl a", "Zahl b"), ((browsers.SHIFT, browsers.TAB),), "Zahl a"),
+                                 (("Zahl a", "Zahl b"), ((browsers.SHIFT, browsers.TAB),),
+                                  "Zahl a"),
                                  (("Zahl b",), (browsers.TAB, (browsers.SHIFT, browsers.TAB)),
                                   "Zahl b")):
         for name in pressed:
@@ -1000,7 +1008,8 @@ def case_system_menu(page):
         return {"the client area": [Math.round(field.left + field.width / 2),
                                     Math.round(field.bottom + 10)],
                 "a label": middle(label),
-                "the caption bar": [Math.round(bar.left + 10), Math.round(bar.top + bar.height / 2)],
+                "the caption bar": [Math.round(bar.left + 10),
+                                    Math.round(bar.top + bar.height / 2)],
                 "beside the window": [Math.round(window.right + 20), Math.round(window.top + 20)]};
     }""")
     for place, point, focus in (("the client area", places["the client area"], "Zahl b"),
