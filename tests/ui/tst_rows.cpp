@@ -387,19 +387,20 @@ void tst_Rows::focusSelection()
     QFETCH(int, row);
     const Rows::FocusRow &focus = Rows::focusRows().at(static_cast<std::size_t>(row));
 
-    QtIntegerSpinField *zahlA = field("Zahl_a");
-    zahlA->setText(u"1234"_s);
+    QtIntegerSpinField *focused = field(focus.field);
+    QVERIFY(focused);
+    focused->setText(u"1234"_s);
     tabTo(focus.from);
-    QCOMPARE(zahlA->text(), u"1234"_s);
-    QVERIFY(!zahlA->hasSelectedText());
+    QCOMPARE(focused->text(), u"1234"_s);
+    QVERIFY(!focused->hasSelectedText());
     for (const Rows::Input &input : focus.way)
         replay(input);
-    QCOMPARE(QApplication::focusWidget(), zahlA);
+    QCOMPARE(QApplication::focusWidget(), focused);
     if (focus.selected) {
-        QCOMPARE(zahlA->selectedText(), u"1234"_s);
+        QCOMPARE(focused->selectedText(), u"1234"_s);
     } else {
-        QVERIFY(!zahlA->hasSelectedText());
-        QVERIFY2(zahlA->cursorPosition() < 4, "the caret where the press was");
+        QVERIFY(!focused->hasSelectedText());
+        QVERIFY2(focused->cursorPosition() < 4, "the caret where the press was");
     }
 }
 

@@ -187,16 +187,17 @@ def stepping(window, row):
 
 
 def focus_selection(window, row):
-    window.start({"Zahl_a": "1234"})
+    field = row["field"]
+    window.start({field: "1234"})
     window.tab_to(row["from"])
-    expect("Zahl_a after losing the focus", window.text("Zahl_a"), "1234")
+    expect(f"{field} after losing the focus", window.text(field), "1234")
     window.replay(row["way"])
-    expect("the focus", window.focused(), "Zahl_a")
-    start, end = window.selection("Zahl_a")
+    expect("the focus", window.focused(), field)
+    start, end = window.selection(field)
     if row["selected"]:
-        expect("Zahl_a's selection", [start, end], [0, 4])
+        expect(f"{field}'s selection", [start, end], [0, 4])
     elif start != end or end >= 4:
-        raise Failure(f"Zahl_a selected {start}..{end}; expected the caret where the press was")
+        raise Failure(f"{field} selected {start}..{end}; expected the caret where the press was")
 
 
 def focus_out(window, row):

@@ -59,12 +59,14 @@ struct StepRow
 
 const std::vector<StepRow> &stepRows();
 
-// The focus coming to Zahl_a (showing 1234) from another control: from the keyboard it selects
+// The focus coming to a field (showing 1234) from another control: from the keyboard it selects
 // the whole text, from a press on the text it places the caret there. Losing the focus left
 // the text as it was.
 struct FocusRow
 {
     const char *name;
+    // The field the focus comes to, showing 1234.
+    const char *field;
     // Where the focus is first, reached by Tab from Zahl_a.
     const char *from;
     std::vector<Input> way;

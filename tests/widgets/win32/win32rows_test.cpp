@@ -374,16 +374,17 @@ class Focusing : public Win32Rows, public testing::WithParamInterface<Rows::Focu
 TEST_P(Focusing, FocusSelectsTheWholeTextExceptFromAPressOnIt)
 {
     const Rows::FocusRow &row = GetParam();
-    SetWindowTextW(zahlA(), L"1234");
+    const HWND field = byName(row.field);
+    SetWindowTextW(field, L"1234");
     tabTo(row.from);
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(textOf(zahlA()), L"1234") << "losing the focus leaves the text";
+    EXPECT_EQ(textOf(field), L"1234") << "losing the focus leaves the text";
     replay(row.way,
            { [this](const char *name) { return byName(name); },
              [this](const char *name) { return fieldByName(name).peer().arrowOnScreen(+1); } });
-    EXPECT_EQ(GetFocus(), zahlA());
-    const auto [start, end] = selectionOf(zahlA());
+    EXPECT_EQ(GetFocus(), field);
+    const auto [start, end] = selectionOf(field);
     if (row.selected) {
         EXPECT_EQ(start, 0U);
         EXPECT_EQ(end, 4U);
