@@ -1344,6 +1344,8 @@ EARLY_WATCHER = """() => {
     }).observe(document, {childList: true, subtree: true});
 }"""
 MODULE_DELAY_MS = 700
+# Long enough to find the first picture drawn, and take it, on a busy machine.
+PICTURE_DELAY_MS = 3000
 BACKSPACE = "\ue003"
 # What is typed or pressed as soon as the page is there, before the program has started: the
 # keys of a row, or a click on Zahl b's up arrow.
@@ -1364,11 +1366,42 @@ STATE = """() => { const focus = document.activeElement;
             beeps: window.ggtBeeps}; }"""
 
 
+def case_first_picture(page):
+    """The page shows the window's first picture before the program has started, pixel for
+    pixel the window the program then puts in its place: the same controls, texts, face, focus
+    and selection."""
+    page.call("(delay) => { sessionStorage.setItem('ggt-e2e-module-delay', delay); "
+              "return true; }", PICTURE_DELAY_MS)
+    try:
+        page.browser.reload()
+        page.poll("the first picture drawn in its face", """() => new Promise((drawn) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => drawn(
+                document.querySelector("[data-ggt-first-picture]") !== null
+                && window.ggtE2EEarly.readyAt === null
+                && [...document.fonts].every((face) => face.status === "loaded")))))""")
+        with tempfile.TemporaryDirectory(prefix="ggt-e2e-shots-") as folder:
+            shots = [os.path.join(folder, name) for name in ("picture.png", "window.png")]
+            page.browser.screenshot(shots[0])
+            if page.call("() => window.ggtE2EEarly.readyAt !== null"):
+                raise Failure("the program started before the first picture was taken")
+            page.poll("the program started", "() => window.ggtE2EEarly.readyAt !== null")
+            page.call("() => new Promise((drawn) => requestAnimationFrame(() => "
+                      "requestAnimationFrame(() => drawn(true))))")
+            page.browser.screenshot(shots[1])
+            with open(shots[0], "rb") as picture, open(shots[1], "rb") as window:
+                if picture.read() != window.read():
+                    kept = tempfile.mkdtemp(prefix="ggt-e2e-first-picture-")
+                    for shot in shots:
+                        shutil.copy(shot, kept)
+                    raise Failure(f"the first picture differs from the program's window: {kept}")
+    finally:
+        page.call("() => { sessionStorage.removeItem('ggt-e2e-module-delay'); return true; }")
+
+
 def case_early_input(page):
     """Keys and presses that come before the program has started, while the page shows the
     window's first picture, give exactly what they give after the start: the fields' texts, the
     focus and the selection, the beeps; none lost, none twice."""
-    page.browser.preload(EARLY_WATCHER)
     up = page.field_points("Zahl b")["up"]
     try:
         for what, sent in EARLY_INPUT:
@@ -1438,7 +1471,7 @@ ROW_CASES = tuple(_rows_case(table) for table in rows.tables())
 CASES = ROW_CASES + (case_start, case_layout, case_calculations, case_overflow, case_step_keys,
                      case_arrows, case_touch, case_phone_keyboard, case_small_screens,
                      case_focus_select, case_presses_beside_controls, case_system_menu,
-                     case_endings, case_axe, case_colour_settings, case_early_input)
+                     case_endings, case_axe, case_colour_settings, case_first_picture, case_early_input)
 # The window's own parts under the pointer and the keyboard: its arrows held, its frame, its
 # boxes and menu.
 CASES += (case_arrow_holds, case_window_frame, case_tab_walk_passes, case_field_values,
@@ -1471,6 +1504,7 @@ def main():
     try:
         page = Page(browser, server.url)
         browser.preload(rows.LANGUAGE)
+        browser.preload(EARLY_WATCHER)
         browser.open(server.url)
         try:
             page.interactive()
