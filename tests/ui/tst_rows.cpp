@@ -213,6 +213,8 @@ private slots:
     void captions();
     void removal_data() { addRows(Rows::removalRows()); }
     void removal();
+    void disabled_data() { addRows(Rows::disabledRows()); }
+    void disabled();
 
 private:
     QtIntegerSpinField *field(const char *name) const
@@ -457,6 +459,25 @@ void tst_Rows::removal()
     replay(removal.key);
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(removal.focus));
+}
+
+void tst_Rows::disabled()
+{
+    QFETCH(int, row);
+    const Rows::DisabledRow &disabled = Rows::disabledRows().at(static_cast<std::size_t>(row));
+
+    TabOrderForm form;
+    QtForm *window = widgetOf(form);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    PushButton *from = form.button(disabled.from);
+    widgetOf(*from)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), widgetOf(*from));
+    widgetOf(*form.zwei)->setEnabled(false);
+    replay(disabled.key);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(disabled.focus));
+    QCOMPARE(form.tabOrder().size(), std::size_t { 3 });
 }
 
 GGT_APPLICATION_TEST_MAIN(tst_Rows)

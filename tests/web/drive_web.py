@@ -1482,7 +1482,35 @@ CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)
 # The cases that change what the server does, offline last: they are given the server too.
 SERVER_CASES = (case_update, case_offline)
 # The cases on the fixture's page, given its server.
-FIXTURE_CASES = (case_removal,)
+def case_disabled(page, fixture):
+    """The shared disabled rows on the removal rows' form of three buttons: Zwei disabled in the
+    page, the key takes the focus past it, and Zwei stays in the tab order."""
+    failures = []
+    try:
+        for row in rows.rows("disabled", page.browser.name):
+            page.browser.open(fixture.url)
+            page.poll("the fixture's form", """() => document.getElementById("Eins") !== null
+                && typeof Module.ggtTabOrderLength === "function" """)
+            try:
+                page.call("(name) => { document.getElementById(name).focus(); return true; }",
+                          row["from"])
+                expect("focus before", page.focused(), row["from"])
+                page.call("() => { document.getElementById('Zwei').disabled = true; "
+                          "return true; }")
+                page.keys(rows.chord(row["key"]))
+                expect(f"focus after {row['key']}", page.focused(), row["focus"])
+                expect("the tab order's length", page.call("() => Module.ggtTabOrderLength()"),
+                       3)
+            except (Failure, browsers.BrowserError) as failure:
+                failures.append(f"disabled row {row['name']!r}: {failure}")
+    finally:
+        page.browser.open(page.url)
+        page.interactive()
+    if failures:
+        raise Failure("\n    " + "\n    ".join(failures))
+
+
+FIXTURE_CASES = (case_removal, case_disabled)
 
 
 def _name(case):

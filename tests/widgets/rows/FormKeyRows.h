@@ -65,4 +65,11 @@ struct RemovalRow
 
 const std::vector<RemovalRow> &removalRows();
 
+// A disabled control stays in its form's tab order, and the keys that move the focus pass it.
+// Each driver shows the removal rows' form, gives the focus to from, disables Zwei through its
+// toolkit (the form library has no call for it), then presses the key.
+using DisabledRow = RemovalRow;
+
+const std::vector<DisabledRow> &disabledRows();
+
 } // namespace Rows

@@ -260,6 +260,11 @@ function(row_removal out row where)
     set(${out} "\"${from}\", ${key}, \"${focus}\"" PARENT_SCOPE)
 endfunction()
 
+function(row_disabled out row where)
+    row_removal(fields "${row}" "${where}")
+    set(${out} "${fields}" PARENT_SCOPE)
+endfunction()
+
 table(typing typing TypingRow typingRows)
 table(pasting pasting PasteRow pasteRows)
 table(stepping stepping StepRow stepRows)
@@ -269,6 +274,7 @@ table(tabOrder tabOrder TabRow tabRows)
 table(buttonKeys buttonKeys ButtonKeyRow buttonKeyRows)
 table(captions captions CaptionRow captionRows)
 table(removal removal RemovalRow removalRows)
+table(disabled disabled DisabledRow disabledRows)
 
 file(WRITE "${OUTPUT}.new" "// Made from tests/widgets/rows/rows.json by GenerateRows.cmake: the rows are written there.
 #include \"tests/widgets/rows/FieldRows.h\"
@@ -276,7 +282,7 @@ file(WRITE "${OUTPUT}.new" "// Made from tests/widgets/rows/rows.json by Generat
 
 namespace Rows {
 
-${typing}${pasting}${stepping}${focusSelection}${focusOut}${tabOrder}${buttonKeys}${captions}${removal}} // namespace Rows
+${typing}${pasting}${stepping}${focusSelection}${focusOut}${tabOrder}${buttonKeys}${captions}${removal}${disabled}} // namespace Rows
 ")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-// The form the removal rows are shown on: three buttons in the tab order Eins, Zwei, Drei, one
-// of which the driver removes while the form is shown.
+// The form the removal and disabled rows are shown on: three buttons in the tab order Eins,
+// Zwei, Drei, the second of which the driver removes or disables while the form is shown.
 class TabOrderForm : public Form
 {
 public:

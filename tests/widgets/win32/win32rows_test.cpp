@@ -452,6 +452,28 @@ TEST_P(Captions, AnAmpersandIsShownAsItIs)
 INSTANTIATE_TEST_SUITE_P(Win32Rows, Captions, testing::ValuesIn(win32Rows(Rows::captionRows())),
                          RowName());
 
+// Shows the removal and disabled rows' form, active, with the focus on from.
+void showWithFocusOn(const TabOrderForm &form, const char *from)
+{
+    const HWND shown = form.peer().window;
+    ShowWindow(shown, SW_SHOWNORMAL);
+    SetForegroundWindow(shown);
+    const HWND focus = form.button(from)->peer().window;
+    ASSERT_TRUE(handleMessagesUntil([&] {
+        if (GetForegroundWindow() == shown && GetFocus() != focus)
+            SetFocus(focus);
+        return GetFocus() == focus;
+    })) << "the form did not become the active window";
+}
+
+std::string buttonWithFocus(PushButton *eins, PushButton *drei)
+{
+    const HWND focus = GetFocus();
+    return focus == eins->peer().window ? "Eins"
+        : focus == drei->peer().window  ? "Drei"
+                                        : "another window";
+}
+
 class Removal : public Win32Rows, public testing::WithParamInterface<Rows::RemovalRow>
 { };
 
@@ -459,28 +481,37 @@ TEST_P(Removal, ARemovedControlLeavesTheTabOrder)
 {
     const Rows::RemovalRow &row = GetParam();
     TabOrderForm removalForm;
-    const HWND shown = removalForm.peer().window;
-    ShowWindow(shown, SW_SHOWNORMAL);
-    SetForegroundWindow(shown);
-    const HWND from = removalForm.button(row.from)->peer().window;
-    ASSERT_TRUE(handleMessagesUntil([&] {
-        if (GetForegroundWindow() == shown && GetFocus() != from)
-            SetFocus(from);
-        return GetFocus() == from;
-    })) << "the form did not become the active window";
+    showWithFocusOn(removalForm, row.from);
+    if (HasFatalFailure())
+        return;
     PushButton *eins = removalForm.eins;
     PushButton *drei = removalForm.drei;
     removalForm.removeZwei();
     ASSERT_EQ(removalForm.tabOrder(), (std::vector<Control *> { eins, drei }));
     replay({ row.key });
-    const HWND focus = GetFocus();
-    EXPECT_EQ(focus == eins->peer().window       ? "Eins"
-                  : focus == drei->peer().window ? "Drei"
-                                                 : "another window",
-              std::string(row.focus));
+    EXPECT_EQ(buttonWithFocus(eins, drei), row.focus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32Rows, Removal, testing::ValuesIn(win32Rows(Rows::removalRows())),
+                         RowName());
+
+class Disabled : public Win32Rows, public testing::WithParamInterface<Rows::DisabledRow>
+{ };
+
+TEST_P(Disabled, TheKeysPassADisabledControl)
+{
+    const Rows::DisabledRow &row = GetParam();
+    TabOrderForm disabledForm;
+    showWithFocusOn(disabledForm, row.from);
+    if (HasFatalFailure())
+        return;
+    EnableWindow(disabledForm.zwei->peer().window, FALSE);
+    replay({ row.key });
+    EXPECT_EQ(buttonWithFocus(disabledForm.eins, disabledForm.drei), row.focus);
+    EXPECT_EQ(disabledForm.tabOrder().size(), 3U) << "disabled, Zwei stays in the tab order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Rows, Disabled, testing::ValuesIn(win32Rows(Rows::disabledRows())),
                          RowName());
 
 } // namespace
