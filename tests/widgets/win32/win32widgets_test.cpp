@@ -880,6 +880,42 @@ TEST_P(ArrowObject, AScreenReaderFindsTheArrowAsAButtonWhereItIsDrawn)
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, ArrowObject, testing::ValuesIn(arrowObjectRows), RowName());
 
+struct ArrowAvailabilityRow
+{
+    const char *name;
+    // What happens to Zahl_a.
+    std::function<void(HWND field)> change;
+    // What the field's object and both arrows say of it, of unavailable and invisible.
+    LONG state;
+};
+
+class ArrowAvailability : public Win32Widgets,
+                          public testing::WithParamInterface<ArrowAvailabilityRow>
+{ };
+
+const ArrowAvailabilityRow arrowAvailabilityRows[] = {
+    { "shown and enabled", [](HWND) {}, 0 },
+    { "disabled", [](HWND field) { EnableWindow(field, FALSE); }, STATE_SYSTEM_UNAVAILABLE },
+    { "hidden", [](HWND field) { ShowWindow(field, SW_HIDE); }, STATE_SYSTEM_INVISIBLE },
+};
+
+// A reader tells its user that an arrow cannot be pressed, or is not there, as it tells of
+// the field.
+TEST_P(ArrowAvailability, ArrowsAreAsAvailableAndAsVisibleAsTheirField)
+{
+    GetParam().change(zahlA());
+    handlePendingMessages();
+    const AccessibleObject field(zahlA(), OBJID_CLIENT);
+    ASSERT_EQ(field.result, S_OK);
+    constexpr LONG told = STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE;
+    ASSERT_EQ(field.state(CHILDID_SELF) & told, GetParam().state) << "the field itself";
+    for (const LONG arrow : { 1, 2 })
+        EXPECT_EQ(field.state(arrow) & told, GetParam().state) << "arrow " << arrow;
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Widgets, ArrowAvailability, testing::ValuesIn(arrowAvailabilityRows),
+                         RowName());
+
 // The field's object stands for its client area alone: the window, its caret and its scroll
 // bars are the system's objects, whatever the system has for them.
 TEST_F(Win32Widgets, AFieldAnswersAScreenReaderOnlyForItsClientArea)
