@@ -23,6 +23,7 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -1457,6 +1458,38 @@ def case_removal(page, fixture):
         raise Failure("\n    " + "\n    ".join(failures))
 
 
+def case_captions(page, fixture):
+    """The shared caption rows on a form of one focused button that tests/web/fixture shows
+    with the row's caption, as the program's window has no caption with an "&": the button
+    shows the caption as it is, a screen reader reads it so, and the key that a mark would make
+    clicks nothing."""
+    failures = []
+    try:
+        for row in rows.rows("captions", page.browser.name):
+            page.browser.open(f"http://127.0.0.1:{fixture.port}/caption.html?"
+                              + urllib.parse.urlencode({"caption": row["caption"]}))
+            try:
+                page.poll("the caption's form with the focus on its button", """() => {
+                    const button = document.getElementById("Button");
+                    return button !== null && document.activeElement === button
+                        && typeof Module.ggtCaptionClicks === "function"; }""")
+                expect("the button's text", page.call(
+                    "() => document.getElementById('Button').textContent"), row["caption"])
+                expect("the button's name", page.focused(), row["caption"])
+                page.keys(rows.chord(row["key"]))
+                expect(f"clicks after {row['key']}", page.call(
+                    "() => Module.ggtCaptionClicks()"), 0)
+                expect(f"the focus after {row['key']}", page.call(
+                    "() => document.activeElement.id"), "Button")
+            except (Failure, browsers.BrowserError) as failure:
+                failures.append(f"captions row {row['name']!r}: {failure}")
+    finally:
+        page.browser.open(page.url)
+        page.interactive()
+    if failures:
+        raise Failure("\n    " + "\n    ".join(failures))
+
+
 def _rows_case(table):
     def case(page):
         rows.replay_table(page, table)
@@ -1510,7 +1543,7 @@ def case_disabled(page, fixture):
         raise Failure("\n    " + "\n    ".join(failures))
 
 
-FIXTURE_CASES = (case_removal, case_disabled)
+FIXTURE_CASES = (case_removal, case_disabled, case_captions)
 
 
 def _name(case):

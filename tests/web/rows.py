@@ -245,9 +245,9 @@ def use_language(page, separator):
         page.restart()
 
 
-# The tables the page's driver replays in cases of its own: the removal and disabled rows on a
-# page of their own form (drive_web.py's case_removal and case_disabled).
-REPLAYED_ELSEWHERE = {"removal", "disabled"}
+# The tables the page's driver replays in cases of its own, on pages of their own forms
+# (drive_web.py's case_removal, case_disabled and case_captions).
+REPLAYED_ELSEWHERE = {"removal", "disabled", "captions"}
 
 
 def tables():
