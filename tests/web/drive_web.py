@@ -1514,7 +1514,8 @@ CASES += (case_arrow_holds, case_window_frame, case_tab_walk_passes, case_field_
 CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)
 # The cases that change what the server does, offline last: they are given the server too.
 SERVER_CASES = (case_update, case_offline)
-# The cases on the fixture's page, given its server.
+
+
 def case_disabled(page, fixture):
     """The shared disabled rows on the removal rows' form of three buttons: Zwei disabled in the
     page, the key takes the focus past it, and Zwei stays in the tab order."""
@@ -1543,6 +1544,7 @@ def case_disabled(page, fixture):
         raise Failure("\n    " + "\n    ".join(failures))
 
 
+# The cases on the fixture's pages, given its server.
 FIXTURE_CASES = (case_removal, case_disabled, case_captions)
 
 
