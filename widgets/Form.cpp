@@ -44,12 +44,15 @@ void Form::remove(Control *control)
 {
     std::erase(m_tabOrder, control);
     applyTabOrder();
+    releaseControl(*control);
     std::erase_if(m_controls, [control](const auto &owned) { return owned.get() == control; });
 }
 
 void Form::removeControls()
 {
     m_tabOrder.clear();
-    while (!m_controls.empty())
+    while (!m_controls.empty()) {
+        releaseControl(*m_controls.back());
         m_controls.pop_back();
+    }
 }

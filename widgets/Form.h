@@ -54,6 +54,7 @@ protected:
         auto control = std::make_unique<ControlType>(*this, std::forward<Arguments>(arguments)...);
         ControlType *created = control.get();
         m_controls.push_back(std::move(control));
+        adoptControl(*created);
         return created;
     }
     // Destroys a control of this form before the form goes. It leaves the tab order first, so
@@ -61,6 +62,13 @@ protected:
     void remove(Control *control);
 
 private:
+    // The toolkit's part (widgets/<toolkit>/<Toolkit>Form.cpp): the form's window takes the new
+    // control's peer among its own and hands it what it needs of the form, its window, pixel
+    // density and scroll position, as it does again whenever those change. Calls go one way,
+    // from the form to its controls: a control's peer knows nothing of the form's.
+    void adoptControl(Control &control);
+    // The toolkit's part: the form's window lets go of the control's peer, which goes next.
+    void releaseControl(Control &control);
     // The toolkit's part (widgets/<toolkit>/<Toolkit>Form.cpp): hands tabOrder() over where the
     // toolkit moves the focus itself; where the peer moves it, it reads tabOrder() then.
     void applyTabOrder();

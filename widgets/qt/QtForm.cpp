@@ -195,6 +195,12 @@ void Form::setFont(const Font &font)
     m_peer->widget.setFont(toQFont(font));
 }
 
+// A control's widget is the window's client area's child from its making, as Qt parents go:
+// there is nothing to hand down, and the window lets go of nothing.
+void Form::adoptControl(Control & /*control*/) { }
+
+void Form::releaseControl(Control & /*control*/) { }
+
 void Form::applyTabOrder()
 {
     // The form walks its tab order itself (QtForm::focusNextPrevChild); Qt's chain of the

@@ -1,4 +1,4 @@
-#include "widgets/web/WebPeers.h"
+#include "widgets/web/WebControl.h"
 
 #include "widgets/web/WebText.h"
 
@@ -160,9 +160,9 @@ void Timer::expire(void *timer)
 
 } // namespace Web
 
-Control::Peer::Peer(Form::Peer &owner, const Control &control, std::u16string_view markup,
-                    const Bounds &bounds, const Font &font)
-    : form(owner), element(Web::fromMarkup(markup))
+Control::Peer::Peer(const Control &control, std::u16string_view markup, const Bounds &bounds,
+                    const Font &font)
+    : element(Web::fromMarkup(markup))
 {
     // The control's name, as on the desktop, is what finds it in the page.
     Web::val named = element.call<bool>("matches", Web::val("[id]"))
@@ -171,13 +171,10 @@ Control::Peer::Peer(Form::Peer &owner, const Control &control, std::u16string_vi
     named.set("id", Web::val(control.name()));
     Web::place(element, bounds);
     Web::setFont(element, font);
-    form.client.call<void>("appendChild", element);
-    form.controls.push_back(this);
 }
 
 Control::Peer::~Peer()
 {
-    form.forget(*this);
     element.call<void>("remove");
 }
 

@@ -86,7 +86,7 @@ private:
 struct Control::Peer : Web::EventTarget
 {
     // markup makes the element; the first element in it with an id takes the control's name.
-    Peer(Form::Peer &form, const Control &control, std::u16string_view markup, const Bounds &bounds,
+    Peer(const Control &control, std::u16string_view markup, const Bounds &bounds,
          const Font &font);
     ~Peer() override;
 
@@ -98,6 +98,8 @@ struct Control::Peer : Web::EventTarget
     bool canTakeFocus() const;
     void takeFocus();
 
-    Form::Peer &form;
     Web::val element;
+    // The form the control is on, for the keys that walk its tab order: handed down as the form
+    // puts the element into its client area.
+    Form *form = nullptr;
 };

@@ -366,6 +366,13 @@ void Form::Peer::menuKey(const val &event)
     }
 }
 
+void Form::Peer::adopt(Control::Peer &control)
+{
+    client.call<void>("appendChild", control.element);
+    controls.push_back(&control);
+    control.form = &owner;
+}
+
 void Form::Peer::forget(Control::Peer &control)
 {
     std::erase(controls, &control);
@@ -439,6 +446,18 @@ void Form::useButtonFaceColour()
 void Form::setFont(const Font &font)
 {
     Web::setFont(m_peer->client, font);
+}
+
+void Form::adoptControl(Control &control)
+{
+    if (Control::Peer *made = control.controlPeer())
+        m_peer->adopt(*made);
+}
+
+void Form::releaseControl(Control &control)
+{
+    if (Control::Peer *made = control.controlPeer())
+        m_peer->forget(*made);
 }
 
 void Form::applyTabOrder()

@@ -21,6 +21,8 @@ struct Form::Peer : Web::EventTarget
 
     void handleEvent(const std::string &type, const Web::val &event) override;
 
+    // Puts the control's element into the client area and hands the control the form.
+    void adopt(Control::Peer &control);
     void forget(Control::Peer &control);
     void show();
     // Places the window where it wanted to be, as far as the page's viewport lets it: moved up

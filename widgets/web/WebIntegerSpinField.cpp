@@ -1,4 +1,4 @@
-#include "widgets/web/WebPeers.h"
+#include "widgets/web/WebIntegerSpinField.h"
 
 #include "widgets/FieldText.h"
 #include "widgets/web/WebText.h"
@@ -23,9 +23,9 @@ constexpr char16_t fieldMarkup[]
 
 } // namespace
 
-IntegerSpinField::Peer::Peer(Form &owner, const IntegerSpinField &field, const Bounds &bounds,
+IntegerSpinField::Peer::Peer(const IntegerSpinField &field, const Bounds &bounds,
                              const Font &textFont)
-    : Control::Peer(owner.peer(), field, fieldMarkup, bounds, textFont),
+    : Control::Peer(field, fieldMarkup, bounds, textFont),
       input(element["children"][0]),
       upArrow(element["children"][1]),
       downArrow(element["children"][2]),
@@ -108,7 +108,7 @@ void IntegerSpinField::Peer::keyDown(const val &event)
         return;
     if (const KeyNavigation::Action action
         = KeyNavigation::formKey(Web::navigationKey(event), held);
-        action != KeyNavigation::Action::None && form.owner.moveFocus(action))
+        action != KeyNavigation::Action::None && form != nullptr && form->moveFocus(action))
         event.call<void>("preventDefault");
 }
 
@@ -255,9 +255,9 @@ void IntegerSpinField::Peer::describeValue()
         input.call<void>("removeAttribute", val("aria-valuenow"));
 }
 
-IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
+IntegerSpinField::IntegerSpinField(Form & /*owner*/, std::string name, const Bounds &bounds,
                                    const Font &font)
-    : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, *this, bounds, font))
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, bounds, font))
 {
     setControlPeer(*m_peer);
 }

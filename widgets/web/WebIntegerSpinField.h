@@ -15,7 +15,7 @@
 // events are read into the neutral rules here; value, write and step are the neutral editor's.
 struct IntegerSpinField::Peer : Control::Peer, IntegerSpinField::Editor, private ArrowRepeat::Client
 {
-    Peer(Form &owner, const IntegerSpinField &field, const Bounds &bounds, const Font &font);
+    Peer(const IntegerSpinField &field, const Bounds &bounds, const Font &font);
     void handleEvent(const std::string &type, const Web::val &event) override;
     Web::val focusElement() const override;
 

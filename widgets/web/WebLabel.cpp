@@ -1,13 +1,12 @@
-#include "widgets/web/WebPeers.h"
+#include "widgets/web/WebLabel.h"
 
 #include "widgets/web/WebText.h"
 
 #include <cmath>
 
-Label::Peer::Peer(Form &owner, const Label &label, const Bounds &designed, const Font &textFont,
+Label::Peer::Peer(const Label &label, const Bounds &designed, const Font &textFont,
                   std::u16string_view caption)
-    : Control::Peer(owner.peer(), label, uR"(<span class="ggt-label" id></span>)", designed,
-                    textFont),
+    : Control::Peer(label, uR"(<span class="ggt-label" id></span>)", designed, textFont),
       fontHeight(textFont.height)
 {
     // One line, as it is; its size is the text's (the style sheet leaves width and height to
@@ -48,10 +47,9 @@ void Label::Peer::handleEvent(const std::string & /*type*/, const Web::val & /*e
     Web::setStyle(element, "height", height);
 }
 
-Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
+Label::Label(Form & /*owner*/, std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
-    : Control(std::move(name)),
-      m_peer(std::make_unique<Peer>(owner, *this, designed, font, caption))
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, designed, font, caption))
 {
     setControlPeer(*m_peer);
 }

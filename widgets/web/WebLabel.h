@@ -10,8 +10,7 @@
 // A span with its text on one line, sized to it.
 struct Label::Peer : Control::Peer
 {
-    Peer(Form &owner, const Label &label, const Bounds &designed, const Font &font,
-         std::u16string_view caption);
+    Peer(const Label &label, const Bounds &designed, const Font &font, std::u16string_view caption);
     // The face has loaded: the label takes its height from it.
     void handleEvent(const std::string &type, const Web::val &event) override;
 

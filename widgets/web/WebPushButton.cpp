@@ -1,12 +1,12 @@
-#include "widgets/web/WebPeers.h"
+#include "widgets/web/WebPushButton.h"
 
 #include "widgets/web/WebText.h"
 
-PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
-                       const Font &textFont, std::u16string_view caption)
+PushButton::Peer::Peer(PushButton &owner, const Bounds &bounds, const Font &textFont,
+                       std::u16string_view caption)
     // A plain button, in no form: nothing on the page is a default button.
-    : Control::Peer(ownerForm.peer(), owner,
-                    uR"(<button type="button" class="ggt-button" id></button>)", bounds, textFont),
+    : Control::Peer(owner, uR"(<button type="button" class="ggt-button" id></button>)", bounds,
+                    textFont),
       button(owner)
 {
     element.set("textContent", toJs(caption));
@@ -29,12 +29,12 @@ void PushButton::Peer::handleEvent(const std::string &type, const Web::val &even
     if (action == KeyNavigation::Action::Click)
         button.clicked();
     else if (action != KeyNavigation::Action::None)
-        form.owner.moveFocus(action);
+        form->moveFocus(action);
 }
 
-PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
+PushButton::PushButton(Form & /*owner*/, std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
-    : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, owner, bounds, font, caption))
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, bounds, font, caption))
 {
     setControlPeer(*m_peer);
 }

@@ -10,8 +10,7 @@
 // A button element that is no form's: nothing on the page is a default button.
 struct PushButton::Peer : Control::Peer
 {
-    Peer(PushButton &button, Form &owner, const Bounds &bounds, const Font &font,
-         std::u16string_view caption);
+    Peer(PushButton &button, const Bounds &bounds, const Font &font, std::u16string_view caption);
     void handleEvent(const std::string &type, const Web::val &event) override;
 
     PushButton &button;

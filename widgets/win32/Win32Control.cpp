@@ -1,5 +1,4 @@
 #include "widgets/win32/Win32Control.h"
-#include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
@@ -143,13 +142,12 @@ void subclass(Control::Peer &control, SubclassHandler handler)
 
 } // namespace Win32
 
-Control::Peer::Peer(Form::Peer &owner, const Bounds &bounds, const Font &designedFont)
-    : form(owner), designed(bounds), face(designedFont.face), fontHeight(designedFont.height)
+Control::Peer::Peer(const Bounds &bounds, const Font &designedFont)
+    : designed(bounds), face(designedFont.face), fontHeight(designedFont.height)
 { }
 
 Control::Peer::~Peer()
 {
-    form.forget(*this);
     if (window != nullptr)
         DestroyWindow(window);
 }
@@ -166,7 +164,6 @@ void Control::Peer::attach(HWND created)
         std::abort();
     }
     window = created;
-    form.adopt(*this);
 }
 
 void Control::Peer::makeFont(int dpi)
@@ -191,11 +188,11 @@ Bounds Control::Peer::placement(int dpi)
 HWND Control::Peer::create(DWORD extendedStyle, const wchar_t *className, const wchar_t *text,
                            DWORD style)
 {
-    const Bounds pixels = placement(form.dpi);
-    const POINT scroll = form.scrolled.position();
+    const Bounds pixels = placement(parent.dpi);
+    const POINT scroll = parent.scroll;
     HWND created = CreateWindowExW(extendedStyle, className, text, style, pixels.left - scroll.x,
-                                   pixels.top - scroll.y, pixels.width, pixels.height, form.window,
-                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+                                   pixels.top - scroll.y, pixels.width, pixels.height,
+                                   parent.window, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (created != nullptr) {
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         m_placed = pixels;
@@ -216,8 +213,8 @@ void Control::Peer::place(const Bounds &pixels)
 {
     RECT now {};
     GetWindowRect(window, &now);
-    MapWindowPoints(nullptr, form.window, reinterpret_cast<POINT *>(&now), 2);
-    const POINT scroll = form.scrolled.position();
+    MapWindowPoints(nullptr, parent.window, reinterpret_cast<POINT *>(&now), 2);
+    const POINT scroll = parent.scroll;
     const int left = pixels.left - scroll.x;
     const int top = pixels.top - scroll.y;
     m_placed = pixels;

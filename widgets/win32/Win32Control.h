@@ -8,6 +8,7 @@
 #include "widgets/win32/Win32Api.h"
 #include "widgets/win32/Win32Handles.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,17 @@ enum class ClassIcon { None, Program };
 void registerWindowClass(const wchar_t *name, WNDPROC procedure, Cursor cursor,
                          ClassIcon icon = ClassIcon::None);
 
+// What a control's window needs of the form it is on, which the form hands down as it takes
+// the control and whenever it changes: the form's window, its pixel density, how far its client
+// area is scrolled, and how to scroll it to show a child.
+struct Parent
+{
+    HWND window = nullptr;
+    int dpi = 96;
+    POINT scroll { 0, 0 };
+    std::function<void(HWND)> bringIntoView;
+};
+
 KeyNavigation::Modifiers heldModifiers();
 KeyNavigation::Key navigationKey(WPARAM virtualKey);
 
@@ -43,11 +55,13 @@ KeyNavigation::Key navigationKey(WPARAM virtualKey);
 // place and its font.
 struct Control::Peer
 {
-    Peer(Form::Peer &form, const Bounds &designed, const Font &font);
+    Peer(const Bounds &designed, const Font &font);
     Peer(const Peer &) = delete;
     Peer &operator=(const Peer &) = delete;
     virtual ~Peer();
 
+    // Makes the control's window on parent's, once the form has taken the control.
+    virtual void makeWindow() = 0;
     // Makes the font for dpi and places the window, scrolled by the form's scroll position;
     // leaves what is already so as it is.
     virtual void layout(int dpi);
@@ -66,7 +80,9 @@ struct Control::Peer
     bool canTakeFocus() const;
     void takeFocus();
 
-    Form::Peer &form;
+    // What the form hands down: its own state, and itself for the keys that walk its tab order.
+    Win32::Parent parent;
+    Form *form = nullptr;
     HWND window = nullptr;
     Bounds designed;
     std::u16string face;
@@ -78,7 +94,7 @@ protected:
     // Makes the control's window of the class, with its font, at its place and size: made
     // at 0,0 and placed afterwards, it would be moved, sized and drawn twice.
     HWND create(DWORD extendedStyle, const wchar_t *className, const wchar_t *text, DWORD style);
-    // Attaches the window, already created, and lays it out.
+    // Attaches the window, already created; the form lays it out.
     void attach(HWND created);
 
 private:

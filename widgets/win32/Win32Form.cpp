@@ -102,6 +102,9 @@ bool Form::Peer::isMainForm() const
 void Form::Peer::adopt(Control::Peer &control)
 {
     controls.push_back(&control);
+    control.parent = controlParent();
+    control.form = &owner;
+    control.makeWindow();
     control.layout(dpi);
     scrolled.updateScrollBarsWhenShown();
 }
@@ -113,12 +116,25 @@ void Form::Peer::forget(Control::Peer &control)
         lastFocus = nullptr;
 }
 
+Win32::Parent Form::Peer::controlParent()
+{
+    return { window, dpi, scrolled.position(),
+             [this](HWND child) { scrolled.ensureVisible(child); } };
+}
+
+void Form::Peer::handDown()
+{
+    for (Control::Peer *control : controls)
+        control->parent = controlParent();
+}
+
 void Form::Peer::applyDpi(int newDpi)
 {
     scrolled.scrollTo(0, 0);
     dpi = newDpi;
     if (!fontFace.empty())
         font = Win32::createFont(fontFace, fontHeight, dpi);
+    handDown();
     for (Control::Peer *control : controls)
         control->layout(dpi);
     scrolled.updateScrollBarsWhenShown();
@@ -326,6 +342,18 @@ void Form::setFont(const Font &font)
     m_peer->fontHeight = font.height;
     if (m_peer->window != nullptr)
         m_peer->applyDpi(m_peer->dpi);
+}
+
+void Form::adoptControl(Control &control)
+{
+    if (Control::Peer *made = control.controlPeer())
+        peer().adopt(*made);
+}
+
+void Form::releaseControl(Control &control)
+{
+    if (Control::Peer *made = control.controlPeer())
+        m_peer->forget(*made);
 }
 
 void Form::applyTabOrder()

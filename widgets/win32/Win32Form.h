@@ -39,15 +39,20 @@ struct Form::Peer
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
     // The client area, which scrolls when the window is smaller than its controls need.
-    Win32::ScrolledArea scrolled { [this] { return controlsExtent(); } };
+    Win32::ScrolledArea scrolled { [this] { return controlsExtent(); }, [this] { handDown(); } };
 
     // Makes the window, unless it is made already.
     void ensureWindow();
     // Destroys the window and with it the controls' windows.
     void destroyWindow();
+    // Takes the control among the form's, hands it the form's state and has it make its window.
     void adopt(Control::Peer &control);
     void forget(Control::Peer &control);
     void applyDpi(int newDpi);
+    // What the controls are handed of the form: its window, density and scroll position.
+    Win32::Parent controlParent();
+    // Hands the form's state down to every control, as it is now.
+    void handDown();
     void placeWindow();
     // How far right and down the controls reach in the unscrolled client area.
     SIZE controlsExtent() const;

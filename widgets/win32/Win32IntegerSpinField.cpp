@@ -1,8 +1,10 @@
-#include "widgets/win32/Win32Peers.h"
+#include "widgets/win32/Win32IntegerSpinField.h"
 
 #include "widgets/win32/Win32Accessible.h"
 #include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
+
+#include <commctrl.h>
 
 #include <windowsx.h>
 
@@ -58,7 +60,7 @@ constexpr LRESULT arrowHit = HTBORDER;
 // frame.
 void takeArrowStrip(IntegerSpinField::Peer &field, RECT &client)
 {
-    field.stripWanted = Win32::scaled(IntegerSpinField::ArrowWidth, field.form.dpi);
+    field.stripWanted = Win32::scaled(IntegerSpinField::ArrowWidth, field.parent.dpi);
     const LONG room = std::max<LONG>(client.right - client.left, 0);
     field.stripWidth = static_cast<int>(std::min<LONG>(field.stripWanted, room));
     client.right -= field.stripWidth;
@@ -228,7 +230,7 @@ LRESULT fieldHandler(Control::Peer &control, HWND window, UINT message, WPARAM w
         }
         if (const KeyNavigation::Action action
             = KeyNavigation::formKey(Win32::navigationKey(wParam), Win32::heldModifiers());
-            action != KeyNavigation::Action::None && field.form.owner.moveFocus(action))
+            action != KeyNavigation::Action::None && field.form->moveFocus(action))
             return 0;
         break;
     case WM_CHAR:
@@ -260,7 +262,7 @@ LRESULT fieldHandler(Control::Peer &control, HWND window, UINT message, WPARAM w
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
         if (field.focusSelection.focusReceived(FocusSelection::Cause::Other))
             field.selectAllText();
-        field.form.scrolled.ensureVisible(window);
+        field.parent.bringIntoView(window);
         return result;
     }
     case WM_KILLFOCUS:
@@ -290,8 +292,11 @@ LRESULT fieldHandler(Control::Peer &control, HWND window, UINT message, WPARAM w
 
 } // namespace
 
-IntegerSpinField::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont)
-    : Control::Peer(owner.peer(), bounds, textFont)
+IntegerSpinField::Peer::Peer(const Bounds &bounds, const Font &textFont)
+    : Control::Peer(bounds, textFont)
+{ }
+
+void IntegerSpinField::Peer::makeWindow()
 {
     HWND edit = create(editExtendedStyle, L"EDIT", L"", editStyle);
     if (edit == nullptr)
@@ -319,10 +324,10 @@ void IntegerSpinField::Peer::layoutArrows()
     // Setting the font resets the margins: the text starts as close to the frame as a line
     // edit's does, and ends where the client area ends, at the arrows.
     SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELPARAM(Win32::scaled(2, form.dpi), 0));
+                 MAKELPARAM(Win32::scaled(2, parent.dpi), 0));
     // A new size has taken the strip at the form's density already; the first layout, or one
     // at a new density that leaves the size, takes it here.
-    if (stripWanted != Win32::scaled(ArrowWidth, form.dpi))
+    if (stripWanted != Win32::scaled(ArrowWidth, parent.dpi))
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -407,9 +412,9 @@ void IntegerSpinField::Peer::showArrowPushed(int /*direction*/, bool /*pushed*/)
     paintArrows(*this, context.get());
 }
 
-IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
+IntegerSpinField::IntegerSpinField(Form & /*owner*/, std::string name, const Bounds &bounds,
                                    const Font &font)
-    : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, bounds, font))
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(bounds, font))
 {
     setControlPeer(*m_peer);
     m_peer->accessibleName = accessibleName();

@@ -17,7 +17,8 @@
 // (IntegerSpinField::Editor, ArrowRepeat, FocusSelection); the peer carries out what those ask.
 struct IntegerSpinField::Peer : Control::Peer, IntegerSpinField::Editor, ArrowRepeat::Client
 {
-    Peer(Form &owner, const Bounds &bounds, const Font &font);
+    Peer(const Bounds &bounds, const Font &font);
+    void makeWindow() override;
     void layout(int dpi) override;
     void layoutArrows();
     // The arrow's half of the strip, in the edit box's client coordinates: right of its client

@@ -1,10 +1,12 @@
 #include "widgets/win32/Win32Label.h"
-#include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Text.h"
 
-Label::Peer::Peer(Form &owner, const Bounds &bounds, const Font &textFont, std::u16string_view text)
-    : Control::Peer(owner.peer(), bounds, textFont), caption(text)
+Label::Peer::Peer(const Bounds &bounds, const Font &textFont, std::u16string_view text)
+    : Control::Peer(bounds, textFont), caption(text)
+{ }
+
+void Label::Peer::makeWindow()
 {
     // One line, drawn as it is: no word wrap, no "&" taken for an accelerator mark.
     attach(create(0, L"STATIC", toWide(caption).c_str(),
@@ -33,9 +35,9 @@ Bounds Label::Peer::placement(int dpi)
     return { designedPixels.left, designedPixels.top, measured.cx, measured.cy };
 }
 
-Label::Label(Form &owner, std::string name, const Bounds &designed, const Font &font,
+Label::Label(Form & /*owner*/, std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
-    : Control(std::move(name)), m_peer(std::make_unique<Peer>(owner, designed, font, caption))
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(designed, font, caption))
 {
     setControlPeer(*m_peer);
 }

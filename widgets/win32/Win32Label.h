@@ -10,7 +10,8 @@
 // A STATIC window, sized to its text in its own font; the form answers its colours.
 struct Label::Peer : Control::Peer
 {
-    Peer(Form &owner, const Bounds &designed, const Font &font, std::u16string_view caption);
+    Peer(const Bounds &designed, const Font &font, std::u16string_view caption);
+    void makeWindow() override;
     Bounds placement(int dpi) override;
 
     std::u16string caption;

@@ -11,4 +11,6 @@
 
 // The windows behind the form library's objects. A form owns its window, and the window its
 // controls' windows, as Win32 parents do; a control's peer holds its window and its font, and
-// is told by the form to lay itself out anew whenever the pixel density changes.
+// is told by the form to lay itself out anew whenever the pixel density changes. Calls go one
+// way: the form hands each control what it needs of it (Win32::Parent), and no control's part
+// knows the form's; this header only gathers them.

@@ -1,8 +1,9 @@
 #include "widgets/win32/Win32PushButton.h"
-#include "widgets/win32/Win32Peers.h"
 
 #include "widgets/win32/Win32Accessible.h"
 #include "widgets/win32/Win32Text.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -21,7 +22,7 @@ LRESULT buttonHandler(Control::Peer &control, HWND window, UINT message, WPARAM 
             peer.button.clicked();
             return 0;
         }
-        if (action != KeyNavigation::Action::None && peer.form.owner.moveFocus(action))
+        if (action != KeyNavigation::Action::None && peer.form->moveFocus(action))
             return 0;
         break;
     }
@@ -32,7 +33,7 @@ LRESULT buttonHandler(Control::Peer &control, HWND window, UINT message, WPARAM 
         break;
     case WM_SETFOCUS: {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        peer.form.scrolled.ensureVisible(window);
+        peer.parent.bringIntoView(window);
         return result;
     }
     case WM_GETOBJECT:
@@ -49,12 +50,16 @@ LRESULT buttonHandler(Control::Peer &control, HWND window, UINT message, WPARAM 
 
 } // namespace
 
-PushButton::Peer::Peer(PushButton &owner, Form &ownerForm, const Bounds &bounds,
-                       const Font &textFont, std::u16string_view caption)
-    : Control::Peer(ownerForm.peer(), bounds, textFont), button(owner), accessibleName(caption)
+PushButton::Peer::Peer(PushButton &owner, const Bounds &bounds, const Font &textFont,
+                       std::u16string_view caption)
+    : Control::Peer(bounds, textFont), button(owner), accessibleName(caption)
+{ }
+
+void PushButton::Peer::makeWindow()
 {
     // Never a default button: there is none on the form.
-    attach(create(0, L"BUTTON", toWide(KeyNavigation::captionWithoutAccelerators(caption)).c_str(),
+    attach(create(0, L"BUTTON",
+                  toWide(KeyNavigation::captionWithoutAccelerators(accessibleName)).c_str(),
                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON));
     Win32::subclass(*this, buttonHandler);
 }
@@ -68,9 +73,9 @@ bool PushButton::Peer::notified(WORD notification)
     return true;
 }
 
-PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
+PushButton::PushButton(Form & /*owner*/, std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
-    : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, owner, bounds, font, caption))
+    : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, bounds, font, caption))
 {
     setControlPeer(*m_peer);
 }

@@ -10,8 +10,8 @@
 // the form comes back to it.
 struct PushButton::Peer : Control::Peer
 {
-    Peer(PushButton &button, Form &owner, const Bounds &bounds, const Font &font,
-         std::u16string_view caption);
+    Peer(PushButton &button, const Bounds &bounds, const Font &font, std::u16string_view caption);
+    void makeWindow() override;
 
     bool notified(WORD notification) override;
 

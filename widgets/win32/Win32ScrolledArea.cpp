@@ -14,7 +14,9 @@ constexpr int scrollLine = 16;
 
 } // namespace
 
-ScrolledArea::ScrolledArea(std::function<SIZE()> extent) : m_extent(std::move(extent)) { }
+ScrolledArea::ScrolledArea(std::function<SIZE()> extent, std::function<void()> moved)
+    : m_extent(std::move(extent)), m_moved(std::move(moved))
+{ }
 
 void ScrolledArea::attach(HWND window)
 {
@@ -93,6 +95,7 @@ void ScrolledArea::scrollTo(int x, int y)
     SetScrollPos(m_window, SB_VERT, y, TRUE);
     ScrollWindowEx(m_window, dx, dy, nullptr, nullptr, nullptr, nullptr,
                    SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    m_moved();
 }
 
 void ScrolledArea::scrollByBar(int bar, WPARAM request, int dpi)

@@ -13,8 +13,9 @@ namespace Win32 {
 class ScrolledArea
 {
 public:
-    // extent gives how far right and down the children reach in the unscrolled client area.
-    explicit ScrolledArea(std::function<SIZE()> extent);
+    // extent gives how far right and down the children reach in the unscrolled client area;
+    // moved is called once the position has changed.
+    ScrolledArea(std::function<SIZE()> extent, std::function<void()> moved);
 
     // The window whose client area this is, once it is made; nullptr once it has gone.
     void attach(HWND window);
@@ -36,6 +37,7 @@ private:
     void scrollByBar(int bar, WPARAM request, int dpi);
 
     std::function<SIZE()> m_extent;
+    std::function<void()> m_moved;
     HWND m_window = nullptr;
     POINT m_scroll { 0, 0 };
     int m_wheelRemainder = 0;

@@ -211,6 +211,15 @@ LONG textWidth(HWND window, std::wstring_view text)
     return size.cx;
 }
 
+// A form of the suite's own, for controls the program's window does not have; it lets the suite
+// add them.
+class ProbeForm : public Form
+{
+public:
+    ProbeForm() : Form("ProbeForm") { setBounds({ 40, 40, 320, 160 }); }
+    using Form::add;
+};
+
 class Win32Widgets : public testing::Test
 {
 protected:
@@ -740,7 +749,9 @@ const StripRow stripRows[] = {
 
 TEST_P(ArrowStrip, ArrowsShareTheRoomInsideTheFrameUpFirst)
 {
-    const IntegerSpinField field(*form, "Probe", GetParam().bounds, Font { u"Tahoma", -27 });
+    ProbeForm probe;
+    const IntegerSpinField &field
+        = *probe.add<IntegerSpinField>("Probe", GetParam().bounds, Font { u"Tahoma", -27 });
     handlePendingMessages();
     const HWND edit = field.peer().window;
     const RECT inside = insideFrame(edit);
@@ -1094,8 +1105,9 @@ TEST_F(Win32Widgets, LabelsLieOnTheButtonFaceColour)
 TEST_F(Win32Widgets, AnAmpersandInAButtonCaptionIsShown)
 {
     // Taken for an accelerator mark, the "&" would vanish and underline the "A".
-    const PushButton button(*form, "Question", Bounds { 8, 8, 137, 41 }, Font { u"Tahoma", -16 },
-                            u"Q&A");
+    ProbeForm probe;
+    const PushButton &button = *probe.add<PushButton>("Question", Bounds { 8, 8, 137, 41 },
+                                                      Font { u"Tahoma", -16 }, u"Q&A");
     handlePendingMessages();
     const HWND shown = button.peer().window;
     const Picture picture = paint(shown, WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND);
