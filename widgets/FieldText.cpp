@@ -114,6 +114,11 @@ bool acceptsTypedCharacter(char16_t character, char16_t decimalSeparator)
     return character < 0x20 && character != u'\r';
 }
 
+std::u16string_view pastedText(std::u16string_view clipboard)
+{
+    return clipboard.substr(0, clipboard.find_first_of(u"\r\n"));
+}
+
 std::int32_t stepValue(std::int32_t value, int direction)
 {
     // No range applies, so the sum wraps around: 2147483647 + 1 is -2147483648.

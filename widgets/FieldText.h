@@ -22,6 +22,11 @@ std::u16string formatValue(std::int32_t value);
 // and control characters other than Enter.
 bool acceptsTypedCharacter(char16_t character, char16_t decimalSeparator);
 
+// What a paste puts into the field: the clipboard's text up to its first line break, a
+// carriage return or a line feed, as a one-line edit box holds one line. Nothing else of it is
+// filtered.
+std::u16string_view pastedText(std::u16string_view clipboard);
+
 // One step up (+1) or down (-1). Steps wrap around at the ends of the 32-bit range.
 std::int32_t stepValue(std::int32_t value, int direction);
 

@@ -321,7 +321,7 @@ void tst_Rows::pasting()
     }
     }
 
-    QCOMPARE(zahlA->text(), toQString(paste.clipboard));
+    QCOMPARE(zahlA->text(), toQString(paste.text));
     QCOMPARE(zahlA->value(), paste.value);
     QCOMPARE(m_beeps->count(), 0);
     checkNothingCalculated();

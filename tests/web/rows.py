@@ -156,6 +156,12 @@ def typing(window, row):
     window.nothing_calculated()
 
 
+# The keys of each way of pasting, as a keyboard gives them: Ctrl and the letter "v" (an upper-case
+# "V" from the driver comes as a key and a character of its own, which paste twice where the
+# field makes the paste itself).
+PASTE_KEYS = {"Ctrl+V": "Ctrl+v", "Shift+Insert": "Shift+Insert"}
+
+
 def pasting(window, row):
     # Copied from a text area of the test's own, then pasted over Zahl_a's selected text.
     window.page.call("""(t) => { const s = document.createElement("textarea");
@@ -166,14 +172,15 @@ def pasting(window, row):
     window.page.call("() => { document.getElementById('ggt-e2e-scratch').remove(); return true; }")
     window.start({"Zahl_a": "0", "Zahl_b": "0"}, "all")
     before = window.page.beeps()
-    window.replay([{"press": row["way"]}])
-    expect("Zahl_a", window.text("Zahl_a"), row["clipboard"])
+    window.replay([{"press": PASTE_KEYS[row["way"]]}])
+    shown = row.get("text", row["clipboard"])
+    expect("Zahl_a", window.text("Zahl_a"), shown)
     expect("beeps", window.page.beeps() - before, 0)
     window.nothing_calculated()
     # The value as the program reads it: the divisor of it and 0 is the value itself.
     window.page.click_button("Berechnen")
     expect("Ergebnis for the pasted text and 0", window.text("Ergebnis"), str(row["value"]))
-    expect("Zahl_a after calculating", window.text("Zahl_a"), row["clipboard"])
+    expect("Zahl_a after calculating", window.text("Zahl_a"), shown)
 
 
 def stepping(window, row):

@@ -5,10 +5,16 @@
 #include "widgets/qt/QtAccessibility.h"
 #include "widgets/qt/QtText.h"
 
+#include "widgets/FieldText.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
@@ -206,6 +212,11 @@ void QtIntegerSpinField::keyPressEvent(QKeyEvent *event)
     case KeyNavigation::FieldAction::EditBox:
         break;
     }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFrom(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete) {
         // Some platforms give Delete the text "\x7f": it is an editing key all the same.
         QLineEdit::keyPressEvent(event);
@@ -280,6 +291,39 @@ void QtIntegerSpinField::mousePressEvent(QMouseEvent *event)
     m_focusSelection.textPressBegins();
     QLineEdit::mousePressEvent(event);
     m_focusSelection.textPressEnds();
+}
+
+void QtIntegerSpinField::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection where the system has one.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void QtIntegerSpinField::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *action : menu->actions()) {
+        // The menu's Paste is the one entry the line edit joins to its paste slot, by name.
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteFrom(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void QtIntegerSpinField::pasteFrom(QClipboard::Mode mode)
+{
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (text.isEmpty() && !hasSelectedText())
+        return;
+    insert(fromUtf16(FieldText::pastedText(utf16(text))));
 }
 
 void QtIntegerSpinField::resizeEvent(QResizeEvent *event)

@@ -5,6 +5,7 @@
 #include "widgets/IntegerSpinField.h"
 #include "widgets/qt/QtControl.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 class QToolButton;
@@ -42,6 +43,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -56,6 +59,8 @@ private:
     void arrowMouseEvent(QToolButton *button, QEvent *event);
     void layoutArrowButtons();
     QString typedKept(const QString &text) const;
+    // The line edit's own paste takes line breaks in as they are.
+    void pasteFrom(QClipboard::Mode mode);
 
     QToolButton *m_upButton = nullptr;
     QToolButton *m_downButton = nullptr;

@@ -37,8 +37,9 @@ IntegerSpinField::Peer::Peer(const IntegerSpinField &field, const Bounds &bounds
     input.set("name", val(field.name()));
     input.call<void>("setAttribute", val("aria-label"), toJs(field.accessibleName()));
     listen(input,
-           { "keydown", "beforeinput", "input", "compositionstart", "compositionend", "pointerdown",
-             "mousedown", "pointerup", "pointercancel", "mouseup", "focus", "blur" });
+           { "keydown", "beforeinput", "input", "paste", "compositionstart", "compositionend",
+             "pointerdown", "mousedown", "pointerup", "pointercancel", "mouseup", "focus",
+             "blur" });
     // A touch browser moves a tap to the nearest element it knows to take clicks, so the arrows
     // take them too, or a tap on an arrow would land in the text beside it; the click itself does
     // nothing, as the step belongs to the release.
@@ -65,6 +66,8 @@ void IntegerSpinField::Peer::handleEvent(const std::string &type, const val &eve
         typed(event);
     } else if (type == "input") {
         describeValue();
+    } else if (type == "paste") {
+        pasted(event);
     } else if (type == "compositionstart") {
         beforeComposition = readText();
         compositionStart = input["selectionStart"].as<int>();
@@ -116,7 +119,7 @@ void IntegerSpinField::Peer::typed(const val &event)
 {
     // Typed text is filtered; pasted, dropped or corrected text is not. An input method's text
     // cannot be refused here, so it is mended when the composition ends.
-    if (event["inputType"].as<std::string>() != "insertText")
+    if (pasting || event["inputType"].as<std::string>() != "insertText")
         return;
     const std::u16string typedText = fromJs(event["data"]);
     const std::u16string kept = typedCharactersKept(typedText);
@@ -125,6 +128,27 @@ void IntegerSpinField::Peer::typed(const val &event)
     event.call<void>("preventDefault");
     if (!kept.empty()) {
         input.call<void>("setRangeText", toJs(kept), input["selectionStart"], input["selectionEnd"],
+                         val("end"));
+        describeValue();
+    }
+}
+
+void IntegerSpinField::Peer::pasted(const val &event)
+{
+    // The browser would make a line break a blank, or leave it out.
+    const val data = event["clipboardData"];
+    if (data.isNull() || data.isUndefined())
+        return;
+    event.call<void>("preventDefault");
+    const val line
+        = toJs(FieldText::pastedText(fromJs(data.call<val>("getData", val("text/plain")))));
+    // Inserted as an edit of the user's, so that it can be undone like the browser's own paste.
+    pasting = true;
+    const bool inserted
+        = Web::document().call<bool>("execCommand", val("insertText"), val(false), line);
+    pasting = false;
+    if (!inserted) {
+        input.call<void>("setRangeText", line, input["selectionStart"], input["selectionEnd"],
                          val("end"));
         describeValue();
     }

@@ -36,6 +36,7 @@ struct IntegerSpinField::Peer : Control::Peer, IntegerSpinField::Editor, private
     void typed(const Web::val &event);
     void keyDown(const Web::val &event);
     void composed(const Web::val &event);
+    void pasted(const Web::val &event);
     void arrowEvent(const std::string &type, const Web::val &event, int direction);
     static bool pointerOver(const Web::val &arrow, const Web::val &event);
 
@@ -51,4 +52,6 @@ struct IntegerSpinField::Peer : Control::Peer, IntegerSpinField::Editor, private
     std::u16string beforeComposition;
     int compositionStart = 0;
     int compositionEnd = 0;
+    // While a paste puts its text in: that text is not typed.
+    bool pasting = false;
 };

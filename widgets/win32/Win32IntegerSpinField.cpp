@@ -1,5 +1,6 @@
 #include "widgets/win32/Win32IntegerSpinField.h"
 
+#include "widgets/FieldText.h"
 #include "widgets/win32/Win32Accessible.h"
 #include "widgets/win32/Win32Handles.h"
 #include "widgets/win32/Win32Text.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -25,6 +27,22 @@ bool isHighSurrogate(WPARAM character)
 bool isLowSurrogate(WPARAM character)
 {
     return character >= 0xDC00 && character <= 0xDFFF;
+}
+
+// The clipboard's text, if it holds one.
+std::optional<std::wstring> clipboardText(HWND window)
+{
+    if (!OpenClipboard(window))
+        return std::nullopt;
+    std::optional<std::wstring> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        if (const auto *characters = static_cast<const wchar_t *>(GlobalLock(data))) {
+            text = characters;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
 POINT pointOf(LPARAM position)
@@ -250,6 +268,13 @@ LRESULT fieldHandler(Control::Peer &control, HWND window, UINT message, WPARAM w
             return 0;
         }
         break;
+    case WM_PASTE:
+        // Every way of pasting comes here: the keys and the context menu's entry.
+        if (const std::optional<std::wstring> text = clipboardText(window)) {
+            const std::wstring line = toWide(FieldText::pastedText(fromWide(*text)));
+            SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
+        }
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         // The edit box gives itself the focus while it handles the press.

@@ -30,14 +30,16 @@ struct TypingRow
 
 const std::vector<TypingRow> &typingRows();
 
-// Pasting, by each of the ways there are: the text comes in as it is, unfiltered, silent, and
-// reads as its value.
+// Pasting, by each of the ways there are: the text comes in as it is, unfiltered, silent, up to
+// its first line break, and reads as its value.
 enum class PasteWay { CtrlV, ShiftInsert, ContextMenu };
 
 struct PasteRow
 {
     const char *name;
     std::u16string clipboard;
+    // What the field shows then.
+    std::u16string text;
     PasteWay way;
     int value;
     Lanes lanes = AllLanes;

@@ -308,7 +308,7 @@ TEST_P(Pasting, PastedTextIsNotFiltered)
         break;
     }
     }
-    EXPECT_EQ(textOf(zahlA()), toWide(row.clipboard));
+    EXPECT_EQ(textOf(zahlA()), toWide(row.text));
     EXPECT_EQ(form->Zahl_a->value(), row.value);
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(textOf(ergebnis()), notCalculated);
