@@ -1327,14 +1327,16 @@ struct DpiRow
 class PixelDensity : public Win32Widgets, public testing::WithParamInterface<DpiRow>
 { };
 
+// A control's place as designed, at 96 dpi.
+RECT designedPlace(const char *name)
+{
+    const Layout::Bounds bounds = Layout::bounds(name);
+    return { bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height };
+}
+
 const DpiRow dpiRows[] = {
-    { "96 is the layout exactly",
-      96,
-      { 264, 80, 441, 123 },
-      { 160, 144, 297, 185 },
-      -27,
-      -16,
-      -11 },
+    { "96 is the layout exactly", 96, designedPlace("Zahl_b"), designedPlace("Button1"),
+      -Layout::control("Zahl_b").pixelHeight, -Layout::control("Button1").pixelHeight, -11 },
     { "144 is half as large again",
       144,
       { 396, 120, 662, 185 },
