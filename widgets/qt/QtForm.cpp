@@ -195,9 +195,15 @@ void Form::setFont(const Font &font)
     m_peer->widget.setFont(toQFont(font));
 }
 
-// A control's widget is the window's client area's child from its making, as Qt parents go:
-// there is nothing to hand down, and the window lets go of nothing.
-void Form::adoptControl(Control & /*control*/) { }
+// The control's widget, made on its own, joins the client area as the window's child, and is
+// shown with it. The window lets go of nothing: a control that goes takes its widget along.
+void Form::adoptControl(Control &control)
+{
+    if (Control::Peer *made = control.controlPeer()) {
+        made->controlWidget->setParent(m_peer->widget.clientArea());
+        made->controlWidget->show();
+    }
+}
 
 void Form::releaseControl(Control & /*control*/) { }
 

@@ -351,11 +351,10 @@ void QtIntegerSpinField::layoutArrowButtons()
                               inside.height() - upHeight);
 }
 
-IntegerSpinField::IntegerSpinField(Form &owner, std::string name, const Bounds &bounds,
+IntegerSpinField::IntegerSpinField(Form & /*owner*/, std::string name, const Bounds &bounds,
                                    const Font &font)
     : Control(std::move(name)),
-      m_peer(std::make_unique<Peer>(
-          new QtIntegerSpinField(toQFont(font), owner.peer().widget.clientArea())))
+      m_peer(std::make_unique<Peer>(new QtIntegerSpinField(toQFont(font), nullptr)))
 {
     setControlPeer(*m_peer);
     place(m_peer->widget, this->name(), bounds, font);

@@ -33,12 +33,11 @@ void QtPushButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
-PushButton::PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
+PushButton::PushButton(Form & /*owner*/, std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
     : Control(std::move(name)),
       m_peer(std::make_unique<Peer>(
-          new QtPushButton(fromUtf16(KeyNavigation::captionWithoutAccelerators(caption)),
-                           owner.peer().widget.clientArea())))
+          new QtPushButton(fromUtf16(KeyNavigation::captionWithoutAccelerators(caption)))))
 {
     setControlPeer(*m_peer);
     place(m_peer->widget, this->name(), bounds, font);
