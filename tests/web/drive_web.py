@@ -859,12 +859,13 @@ def _started_by_service_worker(page):
 # module is the old one with that text changed.
 CHANGED_CAPTION = ("Berechnen", "BERECHNEN")
 STAMP_SITE = os.path.join(HERE, "..", "..", "app", "web", "stamp-site.py")
+FIRST_PICTURE = os.path.join(HERE, "..", "..", "app", "web", "first-picture.js")
 
 
 def rebuilt_site(site, folder):
     """The site as a rebuild with Button1's caption changed makes it: the module with the text
-    changed, the page marked as the new one, and the steps of the build after linking run again
-    on the two."""
+    changed, and the steps of the build after linking run again on it: the page's first picture
+    drawn by the new module, the service worker stamped."""
     shutil.copytree(site, folder)
     module = os.path.join(folder, "ggt.wasm")
     with open(module, "rb") as built:
@@ -874,11 +875,8 @@ def rebuilt_site(site, folder):
         raise Failure(f"the module holds {CHANGED_CAPTION[0]!r} {data.count(old)} times")
     with open(module, "wb") as rebuilt:
         rebuilt.write(data.replace(old, new))
-    page = os.path.join(folder, "index.html")
-    with open(page, encoding="utf-8") as built:
-        text = built.read()
-    with open(page, "w", encoding="utf-8") as rebuilt:
-        rebuilt.write(text.replace("<head>", '<head><meta name="ggt-e2e-version" content="2">', 1))
+    subprocess.run([shutil.which("node") or "nodejs", FIRST_PICTURE, folder], check=True,
+                   env={**os.environ, "NODE_PATH": "/usr/share/nodejs"})
     subprocess.run(["/usr/bin/python3", STAMP_SITE, folder], check=True)
 
 
@@ -887,14 +885,14 @@ def _cache_of(site):
         return "ggt-" + re.search(r'const VERSION = "([0-9a-f]+)";', worker.read()).group(1)
 
 
-# A start's versions: the page's mark and the module's caption of Button1.
-VERSIONS = """() => { const m = document.querySelector('meta[name="ggt-e2e-version"]');
-    return [m ? m.content : "1", document.getElementById("Button1").textContent]; }"""
+# A start's versions: Button1's caption in the page's first picture, and in the module's window.
+VERSIONS = """() => [window.ggtE2EEarly.pictureCaption,
+                     document.getElementById("Button1").textContent]"""
 ONE_CACHE = "async (name) => JSON.stringify(await caches.keys()) === JSON.stringify([name])"
 # The site as built, then rebuilt, then as built again; the module of each new version as the
 # server sends it: at once, or too slowly for the start after the first to have it.
-UPDATES = ((("1", CHANGED_CAPTION[0]), ("2", CHANGED_CAPTION[1]), 0),
-           (("2", CHANGED_CAPTION[1]), ("1", CHANGED_CAPTION[0]), 1.5))
+UPDATES = (((CHANGED_CAPTION[0],) * 2, (CHANGED_CAPTION[1],) * 2, 0),
+           ((CHANGED_CAPTION[1],) * 2, (CHANGED_CAPTION[0],) * 2, 1.5))
 
 
 def case_update(page, server):
@@ -906,7 +904,7 @@ def case_update(page, server):
     with tempfile.TemporaryDirectory(prefix="ggt-e2e-site-") as scratch:
         rebuilt = os.path.join(scratch, "site")
         rebuilt_site(site, rebuilt)
-        folders = {"1": site, "2": rebuilt}
+        folders = {CHANGED_CAPTION[0]: site, CHANGED_CAPTION[1]: rebuilt}
         try:
             for old, new, module_delay in UPDATES:
                 old, new = list(old), list(new)
@@ -1325,7 +1323,7 @@ def case_offline(page, server):
 # Runs in every document from the early input's case on: with a delay asked for in the session,
 # holds the module back that long, so that what the test sends surely comes before the program
 # has started; and notes when each key or press came, and when the program's window took the
-# first picture's place.
+# first picture's place, and what the picture's Button1 said.
 EARLY_WATCHER = """() => {
     const delay = Number(sessionStorage.getItem("ggt-e2e-module-delay") || 0);
     for (const name of delay ? ["instantiate", "instantiateStreaming"] : []) {
@@ -1340,8 +1338,10 @@ EARLY_WATCHER = """() => {
     let picture = null;
     new MutationObserver(() => {
         picture = picture || document.querySelector("[data-ggt-first-picture]");
-        if (picture && !picture.isConnected && early.readyAt === null)
+        if (picture && !picture.isConnected && early.readyAt === null) {
             early.readyAt = performance.now();
+            early.pictureCaption = picture.querySelector("#Button1").textContent;
+        }
     }).observe(document, {childList: true, subtree: true});
 }"""
 MODULE_DELAY_MS = 700
