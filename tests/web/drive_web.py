@@ -512,6 +512,65 @@ def case_error_box(page):
     page.poll("the error box to close", "() => dialog() === null")
 
 
+
+# The caption bar's colours: its background and its text's.
+_CAPTION_LOOK = """(text) => { const label = caption(text);
+    let bar = label;
+    while (bar && getComputedStyle(bar).backgroundImage === "none") bar = bar.parentElement;
+    const look = getComputedStyle(bar || label);
+    return [look.backgroundImage, look.backgroundColor, getComputedStyle(label).color]; }"""
+
+
+def case_owner_inactive(page):
+    """While the error box is open the window beneath it is inactive: its caption bar looks as
+    an inactive window's, unlike the box's, and active again once the box has closed."""
+    active = page.call(_CAPTION_LOOK, "Form1")
+    calculate(page, *OVERFLOW)
+    page.poll("the error box", "() => dialog() !== null")
+    expect("the error box's caption bar, the active window's", page.call(_CAPTION_LOOK, "ggt"),
+           active)
+    if page.call(_CAPTION_LOOK, "Form1") == active:
+        raise Failure(f"the window's caption bar under the error box looks active: {active}")
+    page.keys(browsers.ENTER)
+    page.poll("the error box to close", "() => dialog() === null")
+    expect("the window's caption bar once the box has closed", page.call(_CAPTION_LOOK, "Form1"),
+           active)
+
+
+# The texts on the page outside the fields that the selection takes in, in part or whole.
+_SELECTED_TEXTS = """() => { const selection = getSelection();
+    return [...document.querySelectorAll("body *")].filter((el) => el.children.length === 0
+        && !["INPUT", "SCRIPT", "STYLE"].includes(el.tagName) && el.textContent.trim()
+        && el.getClientRects().length > 0 && selection.containsNode(el, true))
+        .map((el) => el.textContent.trim()); }"""
+
+
+def case_select_only_fields(page):
+    """As on the desktop, only a field's text can be selected: a select-all on a button or on
+    the error box's OK, or a drag from the desktop over the window, selects no label's,
+    button's or caption's text."""
+    page.keys(browsers.TAB, browsers.TAB)
+    expect("the focus after Tab twice", page.focused(), "Berechnen")
+    page.keys((browsers.CONTROL, "a"))
+    expect("the texts selected by Ctrl+A on Berechnen", page.call(_SELECTED_TEXTS), [])
+    points = page.call("""() => { const label = caption("größter gemeinsamer Teiler von:");
+        const r = label.getBoundingClientRect();
+        const frame = caption("Form1").closest("[role=group]").getBoundingClientRect();
+        const y = Math.round(r.top + r.height / 2);
+        return [[Math.round(frame.left - 12), y], [Math.round(r.left + r.width / 2), y],
+                [Math.round(r.right - 4), y]]; }""")
+    if points[0][0] < 1:
+        raise Failure(f"no desktop left of the window to drag from: {points[0]}")
+    page.browser.actions(pointer(move(points[0]), DOWN, move(points[1]), move(points[2]), UP))
+    expect("the texts selected by a drag from the desktop over the label",
+           page.call(_SELECTED_TEXTS), [])
+    calculate(page, *OVERFLOW)
+    page.poll("the error box", "() => dialog() !== null")
+    page.keys((browsers.CONTROL, "a"))
+    expect("the texts selected by Ctrl+A on the error box's OK", page.call(_SELECTED_TEXTS), [])
+    page.keys(browsers.ENTER)
+    page.poll("the error box to close", "() => dialog() === null")
+
 def case_touch(page):
     """By touch, as by the pointer: a tap on an arrow steps once, on the release; a finger slid
     off the arrow steps nothing; held, it repeats by the same clock; a long press on an arrow
@@ -1509,6 +1568,8 @@ CASES = ROW_CASES + (case_start, case_layout, case_calculations, case_overflow, 
 # boxes and menu.
 CASES += (case_arrow_holds, case_window_frame, case_tab_walk_passes, case_field_values,
           case_error_box)
+# What the window is beside the fields: inactive under a box, its texts not to be selected.
+CASES += (case_owner_inactive, case_select_only_fields)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
 CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)

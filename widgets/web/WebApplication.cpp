@@ -115,6 +115,7 @@ int Application::runLoop(Form &mainForm)
     const Application *kept = keepAfterRun();
     // The tab, and the window of the installed page, are labelled with the title.
     Web::document().set("title", toJs(kept->title()));
+    Web::val::module_property("ggtSelectOnlyText")();
     mainForm.peer().show();
     // What was typed or pressed on the window's first picture is the program's now.
     Web::val::module_property("ggtHandOverEarlyInput")();

@@ -24,6 +24,17 @@ Module["ggtKeepFocusOnOk"] = (box) => {
     });
     box.addEventListener("focus", () => ok.focus());
 };
+// On the desktop only a field's text can be selected: neither a select-all from a button or the
+// box's OK, nor a drag over the window from the desktop beside it selects a label's, a
+// button's or the box's text.
+Module["ggtSelectOnlyText"] = () => {
+    document.addEventListener("selectstart", (event) => {
+        const node = event.target;
+        const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+        if (!element || !(element.closest("input, textarea") || element.isContentEditable))
+            event.preventDefault();
+    });
+};
 // What was typed or pressed while the page showed the window's first picture, kept there
 // (app/web/index.html.in), is handed to the program once it has started: each event again, in
 // order, to where the browser would send it now, and, where the program does not prevent it,
