@@ -2,7 +2,7 @@
 #include "widgets/qt/QtIntegerSpinField.h"
 #include "widgets/qt/QtPeers.h"
 
-#include "tests/app/Layout.h"
+#include "tests/ui/DesignedLayout.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,22 +27,6 @@ using namespace Qt::StringLiterals;
 // the window keeps its designed place and size and is drawn that much larger in device pixels,
 // its text is drawn at that density, not enlarged from a drawing at the designed size, no text
 // is cut off, and a field's arrow buttons stay inside its frame.
-namespace {
-
-// The window as designed, in tests/app/cases.json.
-QRect designed(const char *name)
-{
-    const Layout::Bounds bounds = Layout::bounds(name);
-    return { bounds.left, bounds.top, bounds.width, bounds.height };
-}
-
-QRect designedFrame()
-{
-    return { Layout::frame.left, Layout::frame.top, Layout::frame.width, Layout::frame.height };
-}
-
-} // namespace
-
 class tst_Scaling : public QObject
 {
     Q_OBJECT

@@ -4,9 +4,9 @@
 #include "widgets/qt/QtPeers.h"
 #include "widgets/qt/QtPushButton.h"
 
-#include "tests/app/Layout.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/ModalBoxes.h"
+#include "tests/ui/DesignedLayout.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -23,22 +23,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The window as designed, in tests/app/cases.json.
-QRect designed(const char *name)
-{
-    const Layout::Bounds bounds = Layout::bounds(name);
-    return { bounds.left, bounds.top, bounds.width, bounds.height };
-}
-
-QRect designedFrame()
-{
-    return { Layout::frame.left, Layout::frame.top, Layout::frame.width, Layout::frame.height };
-}
-
-} // namespace
 
 class tst_Unit1 : public QObject
 {

@@ -1488,33 +1488,62 @@ def case_early_input(page):
         page.call("() => { sessionStorage.removeItem('ggt-e2e-module-delay'); return true; }")
 
 
-def case_removal(page, fixture):
-    """The shared removal rows on the form of three buttons that tests/web/fixture shows, as the
-    program's window has no control that goes before it: the tab order holds Eins and Drei
-    alone once Zwei is removed, and the key takes the focus past where Zwei was."""
+# The removal and disabled rows' form of three buttons, Eins, Zwei and Drei, once it is there.
+TAB_ORDER_FORM = """() => document.getElementById("Eins") !== null
+    && typeof Module.ggtTabOrderLength === "function" """
+
+
+def _fixture_rows(page, table, address, ready, replay):
+    """Replays each of the table's rows that the browser can on a fixture page of its own
+    form, opened afresh at address(row) and ready once the page function ready holds; the
+    program's page is opened again after. The failures, one line a row."""
     failures = []
     try:
-        for row in rows.rows("removal", page.browser.name):
-            page.browser.open(fixture.url)
-            page.poll("the fixture's form", """() => document.getElementById("Eins") !== null
-                && typeof Module.ggtRemoveZwei === "function" """)
+        for row in rows.rows(table, page.browser.name):
+            page.browser.open(address(row))
             try:
-                page.call("(name) => { document.getElementById(name).focus(); return true; }",
-                          row["from"])
-                expect("focus before", page.focused(), row["from"])
-                left = page.call("() => { Module.ggtRemoveZwei(); "
-                                 "return [Module.ggtTabOrderLength(), "
-                                 "document.getElementById('Zwei') === null]; }")
-                expect("the tab order's length and Zwei gone", left, [2, True])
-                page.keys(rows.chord(row["key"]))
-                expect(f"focus after {row['key']}", page.focused(), row["focus"])
+                page.poll("the fixture's form", ready)
+                replay(row)
             except (Failure, browsers.BrowserError) as failure:
-                failures.append(f"removal row {row['name']!r}: {failure}")
+                failures.append(f"{table} row {row['name']!r}: {failure}")
     finally:
         page.browser.open(page.url)
         page.interactive()
     if failures:
         raise Failure("\n    " + "\n    ".join(failures))
+
+
+def _focus_first(page, row):
+    page.call("(name) => { document.getElementById(name).focus(); return true; }", row["from"])
+    expect("focus before", page.focused(), row["from"])
+
+
+def case_removal(page, fixture):
+    """The shared removal rows on the form of three buttons that tests/web/fixture shows, as the
+    program's window has no control that goes before it: the tab order holds Eins and Drei
+    alone once Zwei is removed, and the key takes the focus past where Zwei was."""
+    def replay(row):
+        _focus_first(page, row)
+        left = page.call("() => { Module.ggtRemoveZwei(); return [Module.ggtTabOrderLength(), "
+                         "document.getElementById('Zwei') === null]; }")
+        expect("the tab order's length and Zwei gone", left, [2, True])
+        page.keys(rows.chord(row["key"]))
+        expect(f"focus after {row['key']}", page.focused(), row["focus"])
+
+    _fixture_rows(page, "removal", lambda row: fixture.url, TAB_ORDER_FORM, replay)
+
+
+def case_disabled(page, fixture):
+    """The shared disabled rows on the removal rows' form of three buttons: Zwei disabled in the
+    page, the key takes the focus past it, and Zwei stays in the tab order."""
+    def replay(row):
+        _focus_first(page, row)
+        page.call("() => { document.getElementById('Zwei').disabled = true; return true; }")
+        page.keys(rows.chord(row["key"]))
+        expect(f"focus after {row['key']}", page.focused(), row["focus"])
+        expect("the tab order's length", page.call("() => Module.ggtTabOrderLength()"), 3)
+
+    _fixture_rows(page, "disabled", lambda row: fixture.url, TAB_ORDER_FORM, replay)
 
 
 def case_captions(page, fixture):
@@ -1522,31 +1551,23 @@ def case_captions(page, fixture):
     with the row's caption, as the program's window has no caption with an "&": the button
     shows the caption as it is, a screen reader reads it so, and the key that a mark would make
     clicks nothing."""
-    failures = []
-    try:
-        for row in rows.rows("captions", page.browser.name):
-            page.browser.open(f"http://127.0.0.1:{fixture.port}/caption.html?"
-                              + urllib.parse.urlencode({"caption": row["caption"]}))
-            try:
-                page.poll("the caption's form with the focus on its button", """() => {
-                    const button = document.getElementById("Button");
-                    return button !== null && document.activeElement === button
-                        && typeof Module.ggtCaptionClicks === "function"; }""")
-                expect("the button's text", page.call(
-                    "() => document.getElementById('Button').textContent"), row["caption"])
-                expect("the button's name", page.focused(), row["caption"])
-                page.keys(rows.chord(row["key"]))
-                expect(f"clicks after {row['key']}", page.call(
-                    "() => Module.ggtCaptionClicks()"), 0)
-                expect(f"the focus after {row['key']}", page.call(
-                    "() => document.activeElement.id"), "Button")
-            except (Failure, browsers.BrowserError) as failure:
-                failures.append(f"captions row {row['name']!r}: {failure}")
-    finally:
-        page.browser.open(page.url)
-        page.interactive()
-    if failures:
-        raise Failure("\n    " + "\n    ".join(failures))
+    def address(row):
+        return (f"http://127.0.0.1:{fixture.port}/caption.html?"
+                + urllib.parse.urlencode({"caption": row["caption"]}))
+
+    def replay(row):
+        expect("the button's text",
+               page.call("() => document.getElementById('Button').textContent"), row["caption"])
+        expect("the button's name", page.focused(), row["caption"])
+        page.keys(rows.chord(row["key"]))
+        expect(f"clicks after {row['key']}", page.call("() => Module.ggtCaptionClicks()"), 0)
+        expect(f"the focus after {row['key']}",
+               page.call("() => document.activeElement.id"), "Button")
+
+    _fixture_rows(page, "captions", address, """() => {
+        const button = document.getElementById("Button");
+        return button !== null && document.activeElement === button
+            && typeof Module.ggtCaptionClicks === "function"; }""", replay)
 
 
 def _rows_case(table):
@@ -1575,34 +1596,6 @@ CASES += (case_owner_inactive, case_select_only_fields)
 CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)
 # The cases that change what the server does, offline last: they are given the server too.
 SERVER_CASES = (case_update, case_offline)
-
-
-def case_disabled(page, fixture):
-    """The shared disabled rows on the removal rows' form of three buttons: Zwei disabled in the
-    page, the key takes the focus past it, and Zwei stays in the tab order."""
-    failures = []
-    try:
-        for row in rows.rows("disabled", page.browser.name):
-            page.browser.open(fixture.url)
-            page.poll("the fixture's form", """() => document.getElementById("Eins") !== null
-                && typeof Module.ggtTabOrderLength === "function" """)
-            try:
-                page.call("(name) => { document.getElementById(name).focus(); return true; }",
-                          row["from"])
-                expect("focus before", page.focused(), row["from"])
-                page.call("() => { document.getElementById('Zwei').disabled = true; "
-                          "return true; }")
-                page.keys(rows.chord(row["key"]))
-                expect(f"focus after {row['key']}", page.focused(), row["focus"])
-                expect("the tab order's length", page.call("() => Module.ggtTabOrderLength()"),
-                       3)
-            except (Failure, browsers.BrowserError) as failure:
-                failures.append(f"disabled row {row['name']!r}: {failure}")
-    finally:
-        page.browser.open(page.url)
-        page.interactive()
-    if failures:
-        raise Failure("\n    " + "\n    ".join(failures))
 
 
 # The cases on the fixture's pages, given its server.
