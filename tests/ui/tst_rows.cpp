@@ -164,6 +164,17 @@ private:
     QWidget *m_form;
 };
 
+// Shows the removal and disabled rows' form, active, with the focus on from.
+void showWithFocusOn(TabOrderForm &form, const char *from)
+{
+    QtForm *window = widgetOf(form);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *focus = widgetOf(*form.button(from));
+    focus->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+}
+
 // Tabs to the control of that name, as a user would.
 void tabTo(const char *name)
 {
@@ -445,12 +456,10 @@ void tst_Rows::removal()
     const Rows::RemovalRow &removal = Rows::removalRows().at(static_cast<std::size_t>(row));
 
     TabOrderForm form;
+    showWithFocusOn(form, removal.from);
+    if (QTest::currentTestFailed())
+        return;
     QtForm *window = widgetOf(form);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    PushButton *from = form.button(removal.from);
-    widgetOf(*from)->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), widgetOf(*from));
     PushButton *eins = form.eins;
     PushButton *drei = form.drei;
     form.removeZwei();
@@ -467,12 +476,9 @@ void tst_Rows::disabled()
     const Rows::DisabledRow &disabled = Rows::disabledRows().at(static_cast<std::size_t>(row));
 
     TabOrderForm form;
-    QtForm *window = widgetOf(form);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    PushButton *from = form.button(disabled.from);
-    widgetOf(*from)->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), widgetOf(*from));
+    showWithFocusOn(form, disabled.from);
+    if (QTest::currentTestFailed())
+        return;
     widgetOf(*form.zwei)->setEnabled(false);
     replay(disabled.key);
     QVERIFY(QApplication::focusWidget());
