@@ -85,6 +85,8 @@ private slots:
     void typingGoesOnAfterAWrittenText_data();
     void typingGoesOnAfterAWrittenText();
     void arrowButtonsSitInsideTheRightEdge();
+    void textStartsAtTheLeftEdge_data();
+    void textStartsAtTheLeftEdge();
     void arrowPressFocusesAndReleaseSteps_data();
     void arrowPressFocusesAndReleaseSteps();
     void arrowPressThatBringsTheFocusSelects();
@@ -269,6 +271,42 @@ void tst_QtIntegerSpinField::arrowButtonsSitInsideTheRightEdge()
         cursor.center().x() < up->x(),
         qPrintable(
             QStringLiteral("cursor at %1, arrows at %2").arg(cursor.center().x()).arg(up->x())));
+}
+
+void tst_QtIntegerSpinField::textStartsAtTheLeftEdge_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("digits") << QStringLiteral("42");
+    QTest::newRow("a Hebrew word") << QStringLiteral("שלום");
+    QTest::newRow("an Arabic word") << QStringLiteral("مرحبا");
+    QTest::newRow("a Hebrew word before digits") << QStringLiteral("שלום 12");
+    QTest::newRow("a right-to-left mark before digits") << QStringLiteral("\u200F42");
+}
+
+// As in the edit boxes of the other platforms, the text stands at the field's left edge,
+// whatever script it starts with.
+void tst_QtIntegerSpinField::textStartsAtTheLeftEdge()
+{
+    QFETCH(QString, text);
+    pasteOver(text);
+    QTest::keyClick(m_field, Qt::Key_Home);
+    const QImage image = m_field->grab().toImage();
+    const int textEnd = m_field->upButton()->x();
+    const int middle = image.height() / 2;
+    std::optional<int> firstInk;
+    for (int x = 3; x < textEnd && !firstInk; ++x) {
+        for (int y = middle - 4; y <= middle + 4; ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                firstInk = x;
+                break;
+            }
+        }
+    }
+    QVERIFY2(firstInk.has_value(), "no text drawn");
+    QVERIFY2(*firstInk < textEnd / 4,
+             qPrintable(QStringLiteral("text from x %1 in a field whose text area ends at %2")
+                            .arg(*firstInk)
+                            .arg(textEnd)));
 }
 
 void tst_QtIntegerSpinField::arrowPressFocusesAndReleaseSteps_data()

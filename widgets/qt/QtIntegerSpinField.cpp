@@ -56,6 +56,10 @@ QtIntegerSpinField::QtIntegerSpinField(const QFont &font, QWidget *parent)
 void QtIntegerSpinField::setUp()
 {
     Accessibility::install();
+    // The text stands at the left edge, as in the other platforms' edit boxes: left to itself
+    // the line edit aligns it by the direction of its first letter, so that a text starting in
+    // a right-to-left script would move to the right edge.
+    setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     // No length limit: the line edit's default stops at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
 
