@@ -8,6 +8,8 @@ const VERSION = "";
 const FILES = {"index.html": "", "ggt.js": "", "ggt.wasm": "", "tahoma.woff2": "",
                "manifest.webmanifest": "", "icon.svg": "", "icon-192.png": "", "icon-512.png": ""};
 const CACHE = "ggt-" + VERSION;
+// Opened once for every request the worker serves: a start is a little sooner.
+const kept = caches.open(CACHE);
 
 function hex(digest) {
     return [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, "0")).join("");
@@ -62,7 +64,7 @@ self.addEventListener("fetch", (event) => {
     if (event.request.method !== "GET")
         return;
     // A file is the same whatever query its address has (?test, a link's tracking).
-    event.respondWith(caches.open(CACHE)
+    event.respondWith(kept
         .then((cache) => cache.match(event.request, { ignoreSearch: true }))
         .then((kept) => kept || fetch(event.request)));
 });
