@@ -1408,7 +1408,7 @@ MODULE_DELAY_MS = 700
 PICTURE_DELAY_MS = 3000
 BACKSPACE = "\ue003"
 # What is typed or pressed as soon as the page is there, before the program has started: the
-# keys of a row, or a click on Zahl b's up arrow.
+# keys of a row, a click or a tap on Zahl b's up arrow, or keys and a click on Berechnen.
 EARLY_INPUT = (
     ("digits", ("1", "2")),
     ("letters and Enter dropped with a beep each", ("1", "a", "2", browsers.ENTER, "x")),
@@ -1417,6 +1417,8 @@ EARLY_INPUT = (
                                     browsers.SPACE)),
     ("Up and Down", (browsers.UP, browsers.UP, browsers.DOWN, browsers.UP)),
     ("a click on Zahl b's up arrow", "up arrow"),
+    ("a tap on Zahl b's up arrow, on a touch screen", "tap on the up arrow"),
+    ("a click on Berechnen after typing", ("1", "2", "Berechnen")),
 )
 STATE = """() => { const focus = document.activeElement;
     return {texts: ["Zahl a", "Zahl b", "Ergebnis"].map((n) => textOf(spinbutton(n))),
@@ -1463,13 +1465,20 @@ def case_early_input(page):
     window's first picture, give exactly what they give after the start: the fields' texts, the
     focus and the selection, the beeps; none lost, none twice."""
     up = page.field_points("Zahl b")["up"]
+    calculate = page.call("() => middle(button('Berechnen'))")
     try:
         for what, sent in EARLY_INPUT:
             def send():
                 if sent == "up arrow":
                     page.browser.actions(pointer(move(up), DOWN, UP))
+                elif sent == "tap on the up arrow":
+                    _tap(page, up)
+                elif sent[-1] == "Berechnen":
+                    page.keys(*sent[:-1])
+                    page.click_at(calculate)
                 else:
                     page.keys(*sent)
+            page.browser.touch_screen(sent == "tap on the up arrow")
             page.restart()
             send()
             after_start = page.call(STATE)
@@ -1485,6 +1494,7 @@ def case_early_input(page):
                               f"started at {early['readyAt']} ms")
             expect(f"{what}, sent before the start", page.call(STATE), after_start)
     finally:
+        page.browser.touch_screen(False)
         page.call("() => { sessionStorage.removeItem('ggt-e2e-module-delay'); return true; }")
 
 

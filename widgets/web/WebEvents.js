@@ -42,6 +42,22 @@ Module["ggtSelectOnlyText"] = () => {
 // Space, focus what a press lands on.
 Module["ggtHandOverEarlyInput"] = () => {
     const kept = window["ggtEarlyInput"] ? window["ggtEarlyInput"]() : [];
+    // A finger lifted since is a pointer that no longer is, which cannot be captured: the
+    // program's capture of it is then none, as for a press that has ended.
+    const capture = Element.prototype.setPointerCapture;
+    Element.prototype.setPointerCapture = function (pointer) {
+        try {
+            capture.call(this, pointer);
+        } catch (gone) {
+        }
+    };
+    try {
+        Module["ggtReplay"](kept);
+    } finally {
+        Element.prototype.setPointerCapture = capture;
+    }
+};
+Module["ggtReplay"] = (kept) => {
     let spaceOn = null;
     for (const event of kept) {
         const type = event.type;
