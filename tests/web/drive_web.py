@@ -571,6 +571,32 @@ def case_select_only_fields(page):
     page.keys(browsers.ENTER)
     page.poll("the error box to close", "() => dialog() === null")
 
+
+def case_button_focus(page):
+    """A button that has the focus shows it on its face, as on the desktop: its face changes,
+    and nothing around it does (the browsers' own rings lie outside the button)."""
+    margin = 4
+    for name, tabs in (("Berechnen", 2), ("Schließen", 4)):
+        page.restart()
+        box = page.call("""(name, margin) => { const r = button(name).getBoundingClientRect();
+            return [Math.round(r.left) - margin, Math.round(r.top) - margin,
+                    Math.round(r.width) + 2 * margin, Math.round(r.height) + 2 * margin]; }""",
+                        name, margin)
+        before = page.pixels(box)
+        page.keys(*[browsers.TAB] * tabs)
+        expect(f"the focus after Tab {tabs} times", page.focused(), name)
+        after = page.pixels(box)
+        width, height = box[2], box[3]
+        changed = {(x, y) for y in range(height) for x in range(width)
+                   if before[y][x] != after[y][x]}
+        around = {(x, y) for x, y in changed if not (margin <= x < width - margin
+                                                    and margin <= y < height - margin)}
+        if around:
+            raise Failure(f"{name}'s focus changed {len(around)} pixels around the button, "
+                          f"e.g. {sorted(around)[:4]}")
+        if not changed:
+            raise Failure(f"{name} looks the same with the focus as without")
+
 def case_touch(page):
     """By touch, as by the pointer: a tap on an arrow steps once, on the release; a finger slid
     off the arrow steps nothing; held, it repeats by the same clock; a long press on an arrow
@@ -1600,7 +1626,7 @@ CASES = ROW_CASES + (case_start, case_layout, case_calculations, case_overflow, 
 CASES += (case_arrow_holds, case_window_frame, case_tab_walk_passes, case_field_values,
           case_error_box)
 # What the window is beside the fields: inactive under a box, its texts not to be selected.
-CASES += (case_owner_inactive, case_select_only_fields)
+CASES += (case_owner_inactive, case_select_only_fields, case_button_focus)
 # Only Chromium lets a test read its accessibility tree and compose text as an input method
 # does (through its DevTools protocol).
 CHROMIUM_CASES = (case_accessibility, case_end_announced, case_input_method)
