@@ -1434,7 +1434,8 @@ MODULE_DELAY_MS = 700
 PICTURE_DELAY_MS = 3000
 BACKSPACE = "\ue003"
 # What is typed or pressed as soon as the page is there, before the program has started: the
-# keys of a row, a click or a tap on Zahl b's up arrow, or keys and a click on Berechnen.
+# keys of a row, a click or a tap on Zahl b's up arrow, keys and a click on Berechnen, a click
+# in Zahl b's text and keys.
 EARLY_INPUT = (
     ("digits", ("1", "2")),
     ("letters and Enter dropped with a beep each", ("1", "a", "2", browsers.ENTER, "x")),
@@ -1445,6 +1446,7 @@ EARLY_INPUT = (
     ("a click on Zahl b's up arrow", "up arrow"),
     ("a tap on Zahl b's up arrow, on a touch screen", "tap on the up arrow"),
     ("a click on Berechnen after typing", ("1", "2", "Berechnen")),
+    ("a click in Zahl b's text, and typing", ("Zahl b's text", "5", BACKSPACE, "7")),
 )
 STATE = """() => { const focus = document.activeElement;
     return {texts: ["Zahl a", "Zahl b", "Ergebnis"].map((n) => textOf(spinbutton(n))),
@@ -1490,7 +1492,7 @@ def case_early_input(page):
     """Keys and presses that come before the program has started, while the page shows the
     window's first picture, give exactly what they give after the start: the fields' texts, the
     focus and the selection, the beeps; none lost, none twice."""
-    up = page.field_points("Zahl b")["up"]
+    up, text = (page.field_points("Zahl b")[place] for place in ("up", "text"))
     calculate = page.call("() => middle(button('Berechnen'))")
     try:
         for what, sent in EARLY_INPUT:
@@ -1502,6 +1504,9 @@ def case_early_input(page):
                 elif sent[-1] == "Berechnen":
                     page.keys(*sent[:-1])
                     page.click_at(calculate)
+                elif sent[0] == "Zahl b's text":
+                    page.click_at(text)
+                    page.keys(*sent[1:])
                 else:
                     page.keys(*sent)
             page.browser.touch_screen(sent == "tap on the up arrow")
