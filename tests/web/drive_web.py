@@ -1430,6 +1430,7 @@ EARLY_WATCHER = """() => {
     }).observe(document, {childList: true, subtree: true});
 }"""
 MODULE_DELAY_MS = 700
+EARLY_ATTEMPTS = 3
 # Long enough to find the first picture drawn, and take it, on a busy machine.
 PICTURE_DELAY_MS = 3000
 BACKSPACE = "\ue003"
@@ -1513,16 +1514,23 @@ def case_early_input(page):
             page.restart()
             send()
             after_start = page.call(STATE)
-            page.call("(delay) => { sessionStorage.setItem('ggt-e2e-module-delay', delay); "
-                      "return true; }", MODULE_DELAY_MS)
-            page.browser.reload()
-            send()
-            early = page.poll("the program started", "() => window.ggtE2EEarly.readyAt !== null"
-                              " && window.ggtE2EEarly")
-            page.call("() => { sessionStorage.removeItem('ggt-e2e-module-delay'); return true; }")
-            if not early["input"] or max(early["input"]) >= early["readyAt"]:
-                raise Failure(f"{what}: sent at {early['input']} ms, not all before the program "
-                              f"started at {early['readyAt']} ms")
+            # A busy machine can be slower to send than the module is held back: then again,
+            # held back longer.
+            for attempt in range(EARLY_ATTEMPTS):
+                page.call("(delay) => { sessionStorage.setItem('ggt-e2e-module-delay', delay); "
+                          "return true; }", MODULE_DELAY_MS << attempt)
+                page.browser.reload()
+                send()
+                early = page.poll("the program started",
+                                  "() => window.ggtE2EEarly.readyAt !== null && window.ggtE2EEarly")
+                page.call("() => { sessionStorage.removeItem('ggt-e2e-module-delay'); "
+                          "return true; }")
+                if early["input"] and max(early["input"]) < early["readyAt"]:
+                    break
+                if attempt == EARLY_ATTEMPTS - 1:
+                    raise Failure(f"{what}: sent at {early['input']} ms, not all before the "
+                                  f"program started at {early['readyAt']} ms")
+                page.restart()
             expect(f"{what}, sent before the start", page.call(STATE), after_start)
     finally:
         page.browser.touch_screen(False)
