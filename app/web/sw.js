@@ -1,15 +1,16 @@
 // Starts the page without a network, from one version of the site kept whole. The build writes
-// below each file's SHA-256 (its first 128 bits) and the version, a hash of them all (app/web/stamp-site.py), so a
-// changed site is a changed worker, which the browser installs beside the one running. It
-// fetches every file of its version into a cache of its own, each checked against its hash,
-// and only once that cache is complete takes the old one's place, at once, and deletes the old
-// cache. A start is served from one cache alone: it never pairs files of two versions.
+// below each file's SHA-256 (its first 128 bits) and the version, a hash of them all
+// (app/web/stamp-site.py), so a changed site is a changed worker, which the browser installs
+// beside the one running. It fetches every file of its version into a cache of its own, each
+// checked against its hash, and only once that cache is complete takes the old one's place,
+// at once, and deletes the old cache. A start is served from one cache alone: it never pairs
+// files of two versions.
 const VERSION = "";
 const FILES = {"index.html": "", "ggt.js": "", "ggt.wasm": "", "tahoma.woff2": "",
                "manifest.webmanifest": "", "icon.svg": "", "icon-192.png": "", "icon-512.png": ""};
 const CACHE = "ggt-" + VERSION;
 // Opened once for every request the worker serves: a start is a little sooner.
-const kept = caches.open(CACHE);
+const opened = caches.open(CACHE);
 
 function hex(digest) {
     return [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, "0")).join("");
@@ -64,7 +65,7 @@ self.addEventListener("fetch", (event) => {
     if (event.request.method !== "GET")
         return;
     // A file is the same whatever query its address has (?test, a link's tracking).
-    event.respondWith(kept
+    event.respondWith(opened
         .then((cache) => cache.match(event.request, { ignoreSearch: true }))
         .then((kept) => kept || fetch(event.request)));
 });
