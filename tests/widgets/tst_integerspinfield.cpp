@@ -85,6 +85,7 @@ private slots:
     void typingGoesOnAfterAWrittenText_data();
     void typingGoesOnAfterAWrittenText();
     void arrowButtonsSitInsideTheRightEdge();
+    void middleButtonPastesTheSelectionsFirstLine();
     void textStartsAtTheLeftEdge_data();
     void textStartsAtTheLeftEdge();
     void arrowPressFocusesAndReleaseSteps_data();
@@ -271,6 +272,22 @@ void tst_QtIntegerSpinField::arrowButtonsSitInsideTheRightEdge()
         cursor.center().x() < up->x(),
         qPrintable(
             QStringLiteral("cursor at %1, arrows at %2").arg(cursor.center().x()).arg(up->x())));
+}
+
+// The window system's selection, which the middle button pastes where there is one (X11), goes
+// in as a paste from the clipboard does: up to its first line break.
+void tst_QtIntegerSpinField::middleButtonPastesTheSelectionsFirstLine()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("the window system has no selection (run on an X server)");
+    pasteOver(QStringLiteral("12"));
+    clipboard->setText(QStringLiteral("34\n56"), QClipboard::Selection);
+    // Right of the text, so that the press puts the cursor at its end.
+    const QPoint point(m_field->upButton()->x() - 5, m_field->height() / 2);
+    QTest::mouseClick(m_field, Qt::MiddleButton, Qt::NoModifier, point);
+    QCOMPARE(m_field->text(), QStringLiteral("1234"));
+    QCOMPARE(m_beeps->count(), 0);
 }
 
 void tst_QtIntegerSpinField::textStartsAtTheLeftEdge_data()
