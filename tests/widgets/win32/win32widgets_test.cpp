@@ -1696,17 +1696,23 @@ TEST_F(Win32Widgets, TheTaskbarButtonBringsUpTheOpenErrorBox)
         const ExpectedMessageBox box([&](HWND shown) {
             shownBox = shown;
             ASSERT_EQ(GetActiveWindow(), shown);
-            // As the taskbar button does once another program has been in front.
-            SetActiveWindow(taskbarWindow);
-            handleMessagesUntil([&] { return GetActiveWindow() != taskbarWindow; });
-            activeAfter = GetActiveWindow();
-            for (HWND above = GetTopWindow(nullptr); above != nullptr;
-                 above = GetWindow(above, GW_HWNDNEXT)) {
-                if (above == shown || above == window()) {
-                    boxAboveTheForm = above == shown;
-                    break;
+            const auto aboveTheForm = [&] {
+                for (HWND above = GetTopWindow(nullptr); above != nullptr;
+                     above = GetWindow(above, GW_HWNDNEXT)) {
+                    if (above == shown || above == window())
+                        return above == shown;
                 }
-            }
+                return false;
+            };
+            // As the taskbar button does once another program has been in front. Wine restacks
+            // the windows a moment after the activation, the form above the box for a few
+            // milliseconds: the box is active and on top once that has settled.
+            SetActiveWindow(taskbarWindow);
+            const UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
+            handleMessagesUntil([&] { return GetActiveWindow() == shown && aboveTheForm(); });
+            KillTimer(nullptr, tick);
+            activeAfter = GetActiveWindow();
+            boxAboveTheForm = aboveTheForm();
         });
         const POINT at = centreOf(button1());
         queueInput({ mouseEvent(MOUSEEVENTF_MOVE, at), mouseEvent(MOUSEEVENTF_LEFTDOWN),
