@@ -257,6 +257,9 @@ LRESULT fieldHandler(Control::Peer &control, HWND window, UINT message, WPARAM w
         // with Ctrl a line feed, were decided on its key.
         if (wParam == L'\t' || wParam == L'\r' || wParam == L'\n')
             return 0;
+        // A character typed with the Windows key held is the system's command, never typing.
+        if (Win32::heldModifiers().meta)
+            return 0;
         if (field.droppingLowSurrogate && isLowSurrogate(wParam)) {
             field.droppingLowSurrogate = false;
             return 0;
