@@ -183,38 +183,26 @@ Web::val Control::Peer::focusElement() const
     return element;
 }
 
-bool Control::Peer::hasFocus() const
-{
-    return focusElement().strictlyEquals(Web::document()["activeElement"]);
-}
-
-bool Control::Peer::canTakeFocus() const
-{
-    // Shown, and not disabled: an element that takes no room on the page is not shown.
-    const Web::val focusing = focusElement();
-    return !focusing["disabled"].as<bool>()
-        && focusing.call<Web::val>("getClientRects")["length"].as<int>() > 0;
-}
-
-void Control::Peer::takeFocus()
-{
-    focusElement().call<void>("focus");
-}
-
 bool Control::hasFocus() const
 {
-    return controlPeer() != nullptr && controlPeer()->hasFocus();
+    return controlPeer() != nullptr
+        && controlPeer()->focusElement().strictlyEquals(Web::document()["activeElement"]);
 }
 
 bool Control::canTakeFocus() const
 {
-    return controlPeer() != nullptr && controlPeer()->canTakeFocus();
+    if (controlPeer() == nullptr)
+        return false;
+    // Shown, and not disabled: an element that takes no room on the page is not shown.
+    const Web::val focusing = controlPeer()->focusElement();
+    return !focusing["disabled"].as<bool>()
+        && focusing.call<Web::val>("getClientRects")["length"].as<int>() > 0;
 }
 
 void Control::takeFocus()
 {
     if (controlPeer() != nullptr)
-        controlPeer()->takeFocus();
+        controlPeer()->focusElement().call<void>("focus");
 }
 
 EMSCRIPTEN_BINDINGS(ggt_events)

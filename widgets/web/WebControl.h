@@ -90,13 +90,8 @@ struct Control::Peer : Web::EventTarget
          const Font &font);
     ~Peer() override;
 
-    // What takes the focus for the control.
+    // What takes the focus for the control, and what the form's tab walk asks about.
     virtual Web::val focusElement() const;
-    // For the form's tab walk: the focus element has the focus; it is shown and not disabled;
-    // it takes the focus.
-    bool hasFocus() const;
-    bool canTakeFocus() const;
-    void takeFocus();
 
     Web::val element;
     // The form the control is on, for the keys that walk its tab order: handed down as the form

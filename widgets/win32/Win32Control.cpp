@@ -237,34 +237,21 @@ RECT Control::Peer::extent() const
              m_placed.top + m_placed.height };
 }
 
-bool Control::Peer::hasFocus() const
+bool Control::hasFocus() const
 {
+    const HWND window = controlPeer() != nullptr ? controlPeer()->window : nullptr;
     const HWND focus = GetFocus();
     return window != nullptr && focus != nullptr && (focus == window || IsChild(window, focus));
 }
 
-bool Control::Peer::canTakeFocus() const
-{
-    return window != nullptr && IsWindowVisible(window) && IsWindowEnabled(window);
-}
-
-void Control::Peer::takeFocus()
-{
-    SetFocus(window);
-}
-
-bool Control::hasFocus() const
-{
-    return controlPeer() != nullptr && controlPeer()->hasFocus();
-}
-
 bool Control::canTakeFocus() const
 {
-    return controlPeer() != nullptr && controlPeer()->canTakeFocus();
+    const HWND window = controlPeer() != nullptr ? controlPeer()->window : nullptr;
+    return window != nullptr && IsWindowVisible(window) && IsWindowEnabled(window);
 }
 
 void Control::takeFocus()
 {
     if (controlPeer() != nullptr)
-        controlPeer()->takeFocus();
+        SetFocus(controlPeer()->window);
 }

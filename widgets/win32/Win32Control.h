@@ -74,11 +74,6 @@ struct Control::Peer
     virtual bool notified(WORD notification);
     // The form's window has gone, and with it this control's windows.
     virtual void windowDestroyed();
-    // For the form's tab walk: the window, or one inside it, has the focus; it is shown and
-    // enabled; it takes the focus.
-    bool hasFocus() const;
-    bool canTakeFocus() const;
-    void takeFocus();
 
     // What the form hands down: its own state, and itself for the keys that walk its tab order.
     Win32::Parent parent;
