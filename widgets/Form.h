@@ -51,7 +51,7 @@ protected:
     template<typename ControlType, typename... Arguments>
     ControlType *add(Arguments &&...arguments)
     {
-        auto control = std::make_unique<ControlType>(*this, std::forward<Arguments>(arguments)...);
+        auto control = std::make_unique<ControlType>(std::forward<Arguments>(arguments)...);
         ControlType *created = control.get();
         m_controls.push_back(std::move(control));
         adoptControl(*created);

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-class Form;
-
 // A single-line edit box with a pair of small arrow buttons, up above down, inside its right
 // edge. It holds a 32-bit value as text (widgets/FieldText.h has the rules): reading never
 // changes the text and reads anything that is no number as 0; writing sets the plain decimal
@@ -46,7 +44,7 @@ public:
         ~Editor() = default;
     };
 
-    IntegerSpinField(Form &owner, std::string name, const Bounds &bounds, const Font &font);
+    IntegerSpinField(std::string name, const Bounds &bounds, const Font &font);
     ~IntegerSpinField() override;
 
     std::int32_t value() const;

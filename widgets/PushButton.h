@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-class Form;
-
 // A push button as a form uses it: a click, by mouse, Space, or Enter without Shift, Ctrl or
 // Alt, calls its click handler through the application's guard; the arrow keys move the focus
 // through the form's whole tab order. It is never a default button.
@@ -17,7 +15,7 @@ class PushButton : public Control
 public:
     struct Peer;
 
-    PushButton(Form &owner, std::string name, const Bounds &bounds, const Font &font,
+    PushButton(std::string name, const Bounds &bounds, const Font &font,
                std::u16string_view caption);
     ~PushButton() override;
 

@@ -355,8 +355,7 @@ void QtIntegerSpinField::layoutArrowButtons()
                               inside.height() - upHeight);
 }
 
-IntegerSpinField::IntegerSpinField(Form & /*owner*/, std::string name, const Bounds &bounds,
-                                   const Font &font)
+IntegerSpinField::IntegerSpinField(std::string name, const Bounds &bounds, const Font &font)
     : Control(std::move(name)),
       m_peer(std::make_unique<Peer>(new QtIntegerSpinField(toQFont(font), nullptr)))
 {

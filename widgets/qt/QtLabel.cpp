@@ -65,7 +65,7 @@ void QtLabel::paintEvent(QPaintEvent * /*event*/)
     painter.drawText(QPoint(0, baseline()), text());
 }
 
-Label::Label(Form & /*owner*/, std::string name, const Bounds &designed, const Font &font,
+Label::Label(std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(new QtLabel(fromUtf16(caption))))
 {

@@ -33,7 +33,7 @@ void QtPushButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
-PushButton::PushButton(Form & /*owner*/, std::string name, const Bounds &bounds, const Font &font,
+PushButton::PushButton(std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
     : Control(std::move(name)),
       m_peer(std::make_unique<Peer>(

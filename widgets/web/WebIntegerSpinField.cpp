@@ -279,8 +279,7 @@ void IntegerSpinField::Peer::describeValue()
         input.call<void>("removeAttribute", val("aria-valuenow"));
 }
 
-IntegerSpinField::IntegerSpinField(Form & /*owner*/, std::string name, const Bounds &bounds,
-                                   const Font &font)
+IntegerSpinField::IntegerSpinField(std::string name, const Bounds &bounds, const Font &font)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, bounds, font))
 {
     setControlPeer(*m_peer);

@@ -47,7 +47,7 @@ void Label::Peer::handleEvent(const std::string & /*type*/, const Web::val & /*e
     Web::setStyle(element, "height", height);
 }
 
-Label::Label(Form & /*owner*/, std::string name, const Bounds &designed, const Font &font,
+Label::Label(std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, designed, font, caption))
 {

@@ -32,7 +32,7 @@ void PushButton::Peer::handleEvent(const std::string &type, const Web::val &even
         form->moveFocus(action);
 }
 
-PushButton::PushButton(Form & /*owner*/, std::string name, const Bounds &bounds, const Font &font,
+PushButton::PushButton(std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, bounds, font, caption))
 {

@@ -440,8 +440,7 @@ void IntegerSpinField::Peer::showArrowPushed(int /*direction*/, bool /*pushed*/)
     paintArrows(*this, context.get());
 }
 
-IntegerSpinField::IntegerSpinField(Form & /*owner*/, std::string name, const Bounds &bounds,
-                                   const Font &font)
+IntegerSpinField::IntegerSpinField(std::string name, const Bounds &bounds, const Font &font)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(bounds, font))
 {
     setControlPeer(*m_peer);

@@ -35,7 +35,7 @@ Bounds Label::Peer::placement(int dpi)
     return { designedPixels.left, designedPixels.top, measured.cx, measured.cy };
 }
 
-Label::Label(Form & /*owner*/, std::string name, const Bounds &designed, const Font &font,
+Label::Label(std::string name, const Bounds &designed, const Font &font,
              std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(designed, font, caption))
 {

@@ -73,7 +73,7 @@ bool PushButton::Peer::notified(WORD notification)
     return true;
 }
 
-PushButton::PushButton(Form & /*owner*/, std::string name, const Bounds &bounds, const Font &font,
+PushButton::PushButton(std::string name, const Bounds &bounds, const Font &font,
                        std::u16string_view caption)
     : Control(std::move(name)), m_peer(std::make_unique<Peer>(*this, bounds, font, caption))
 {
