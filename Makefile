@@ -1,5 +1,6 @@
-# A thin front end over CMake's presets (CMakePresets.json) and the scripts. BUILD_DIR and
-# BUILD_TYPE override the Linux build's folder and type (the preset's by default), e.g.
+# A thin front end over CMake's presets (CMakePresets.json) and the scripts. BUILD_DIR overrides
+# the Linux build's folder, BUILD_TYPE the Linux and Windows builds' type (the preset's by
+# default), e.g.
 #   make run BUILD_TYPE=Debug       PORT=8080 make run-web
 BUILD_DIR ?= build
 build_type = $(if $(BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
