@@ -48,9 +48,14 @@ val fromMarkup(std::u16string_view markup)
     return made["firstElementChild"];
 }
 
-val pixels(int length)
+std::string numberText(double number)
 {
-    return val(std::to_string(length) + "px");
+    return val(number).call<std::string>("toString");
+}
+
+val pixels(double length)
+{
+    return val(numberText(length) + "px");
 }
 
 void setStyle(const val &element, const char *property, const val &value)

@@ -28,7 +28,10 @@ val createElement(const char *tag, const char *className);
 // The element a piece of markup makes: one element, with what it holds.
 val fromMarkup(std::u16string_view markup);
 // A length in CSS pixels, as a style property takes it.
-val pixels(int length);
+val pixels(double length);
+// A number as the page writes it. (The C library's formatting of a double would be a tenth of
+// the module.)
+std::string numberText(double number);
 void setStyle(const val &element, const char *property, const val &value);
 void place(const val &element, const Bounds &bounds);
 void setFont(const val &element, const Font &font);

@@ -316,8 +316,7 @@ void Form::Peer::openMenu()
     const val origin = menu.call<val>("getBoundingClientRect");
     const double shownScale = frame.call<val>("getBoundingClientRect")["width"].as<double>()
         / frame["offsetWidth"].as<double>();
-    const auto length
-        = [shownScale](double pixels) { return val(std::to_string(pixels / shownScale) + "px"); };
+    const auto length = [shownScale](double pixels) { return Web::pixels(pixels / shownScale); };
     Web::setStyle(menu, "left", length(icon["left"].as<double>() - origin["left"].as<double>()));
     Web::setStyle(menu, "top", length(icon["bottom"].as<double>() - origin["top"].as<double>()));
     menuEntries[maximised ? Restore : Maximise].call<void>("focus");
@@ -404,7 +403,7 @@ void Form::Peer::applyPlacement()
     Web::place(frame, shown);
     // A transform without will-change is drawn again at its scale: the text stays sharp.
     Web::setStyle(frame, "transform",
-                  val(scale < 1 ? "scale(" + std::to_string(scale) + ")" : std::string()));
+                  val(scale < 1 ? "scale(" + Web::numberText(scale) + ")" : std::string()));
 }
 
 void Form::Peer::show()

@@ -274,7 +274,7 @@ void IntegerSpinField::Peer::describeValue()
     const std::u16string current = readText();
     input.call<void>("setAttribute", val("aria-valuetext"), toJs(current));
     if (const auto number = FieldText::parseValue(current))
-        input.call<void>("setAttribute", val("aria-valuenow"), val(std::to_string(*number)));
+        input.call<void>("setAttribute", val("aria-valuenow"), val(Web::numberText(*number)));
     else
         input.call<void>("removeAttribute", val("aria-valuenow"));
 }
