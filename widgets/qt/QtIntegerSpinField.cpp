@@ -1,6 +1,4 @@
 #include "widgets/qt/QtIntegerSpinField.h"
-#include "widgets/qt/QtControl.h"
-#include "widgets/qt/QtPeers.h"
 
 #include "widgets/qt/QtAccessibility.h"
 #include "widgets/qt/QtText.h"

@@ -1,6 +1,5 @@
 #include "widgets/qt/QtLabel.h"
-#include "widgets/qt/QtControl.h"
-#include "widgets/qt/QtPeers.h"
+
 #include "widgets/qt/QtText.h"
 
 #include <QEvent>
