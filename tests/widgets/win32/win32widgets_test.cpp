@@ -301,7 +301,7 @@ protected:
     int beeps = 0;
 };
 
-// --- The spin field ------------------------------------------------------------------------
+// The spin field.
 
 TEST_F(Win32Widgets, FieldReadsItsTextByTheRulesAndWritesDecimal)
 {
@@ -1032,7 +1032,7 @@ TEST_F(Win32Widgets, ADroppedCharacterRingsTheDefaultBeep)
     EXPECT_EQ(beepsAskedFor, std::vector<UINT> { MB_OK }) << "the default beep, once";
 }
 
-// --- Keys on the form and its buttons --------------------------------------------------------
+// Keys on the form and its buttons.
 
 TEST_F(Win32Widgets, MouseClickOnAButtonClicksIt)
 {
@@ -1053,7 +1053,7 @@ TEST_F(Win32Widgets, NoButtonIsTheDefaultOne)
     EXPECT_EQ(form->clicks, 0);
 }
 
-// --- The window ------------------------------------------------------------------------------
+// The window.
 
 TEST_F(Win32Widgets, WindowHasItsCaptionFrameAndOuterBounds)
 {
@@ -1396,7 +1396,7 @@ TEST_P(PixelDensity, LayoutAndFontsScaleWithTheWindowsDensity)
 
 INSTANTIATE_TEST_SUITE_P(Win32Widgets, PixelDensity, testing::ValuesIn(dpiRows), RowName());
 
-// --- The application object ------------------------------------------------------------------
+// The application object.
 
 struct ErrorRow
 {
