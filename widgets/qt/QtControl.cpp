@@ -9,9 +9,9 @@
 
 namespace {
 
-// Stored uncompressed (ui/CMakeLists.txt), the face is read where it lies in the executable:
-// not copied onto the heap first, and only the pages of it that are used are ever loaded.
-// A compressed resource Qt reads and inflates itself.
+// Stored uncompressed (widgets/qt/CMakeLists.txt), the face is read where it lies in the
+// executable: not copied onto the heap first, and only the pages of it that are used are ever
+// loaded. A compressed resource Qt reads and inflates itself.
 void addCarriedFace(const QString &path)
 {
     const QResource carried(path);
