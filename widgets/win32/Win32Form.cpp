@@ -149,7 +149,7 @@ void Form::Peer::placeWindow()
                  Win32::scaled(outer.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form::Peer::focusFirst()
+void Form::Peer::restoreFocus()
 {
     if (lastFocus != nullptr && IsWindow(lastFocus) && IsWindowVisible(lastFocus)
         && IsWindowEnabled(lastFocus)) {
@@ -251,11 +251,11 @@ LRESULT Form::Peer::focusMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == WA_INACTIVE)
             rememberFocus();
         else if (HIWORD(wParam) == 0)
-            focusFirst();
+            restoreFocus();
         return 0;
     }
     if (message == WM_SETFOCUS) {
-        focusFirst();
+        restoreFocus();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -56,9 +56,9 @@ struct Form::Peer
     void placeWindow();
     // How far right and down the controls reach in the unscrolled client area.
     SIZE controlsExtent() const;
-    // The control that had the focus when the window was last deactivated, or else the first
-    // of the tab order that can take it.
-    void focusFirst();
+    // Gives the focus back to the control that had it when the window was last deactivated,
+    // or else to the first of the tab order that can take it.
+    void restoreFocus();
     bool isMainForm() const;
 
     // The control whose window this is, nullptr for none of the form's.
