@@ -1657,16 +1657,23 @@ def _name(case):
 
 def main():
     browser_name, site, fixture_site = sys.argv[1], sys.argv[2], sys.argv[3]
+    cases = CASES + (CHROMIUM_CASES if browser_name == "chromium" else ())
+    cases += FIXTURE_CASES + SERVER_CASES
+    only = os.environ.get("GGT_WEB_CASES")
+    if only:
+        # A misspelt name would otherwise run nothing and pass.
+        known = {_name(c) for c in CASES + CHROMIUM_CASES + FIXTURE_CASES + SERVER_CASES}
+        unknown = sorted(set(only.split(",")) - known)
+        if unknown:
+            print(f"FAIL GGT_WEB_CASES names no case {', '.join(unknown)}; the cases: "
+                  f"{', '.join(sorted(known))}")
+            return 1
+        cases = tuple(c for c in cases if _name(c) in only.split(","))
     server = Server(site, no_store=True)
     fixture = Server(fixture_site, no_store=True)
     started = time.monotonic()
     browser = browsers.BROWSERS[browser_name]()
     failures = 0
-    cases = CASES + (CHROMIUM_CASES if browser_name == "chromium" else ())
-    cases += FIXTURE_CASES + SERVER_CASES
-    only = os.environ.get("GGT_WEB_CASES")
-    if only:
-        cases = tuple(c for c in cases if _name(c) in only.split(","))
     try:
         page = Page(browser, server.url)
         browser.preload(rows.LANGUAGE)
