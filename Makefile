@@ -38,7 +38,8 @@ uninstall:
 	cmake -P $(BUILD_DIR)/uninstall.cmake
 # The pictures in docs/: the window, at the scale factor 1.5, and in chromium.
 screenshots: build web
-	scripts/make-screenshot && scripts/make-screenshot 1.5 && scripts/make-web-screenshots
+	BUILD_DIR=$(BUILD_DIR) scripts/make-screenshot && BUILD_DIR=$(BUILD_DIR) scripts/make-screenshot 1.5 \
+		&& scripts/make-web-screenshots
 format:
 	git ls-files -co --exclude-standard -z '*.cpp' '*.h' | xargs -0 clang-format -i
 clean:
