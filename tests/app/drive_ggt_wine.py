@@ -368,14 +368,24 @@ def doubled_at_192(layout_96, text_96):
         ui.expect_clean_exit(process, "Schließen at 192 dpi")
 
 
+def keyboard_on(window):
+    """Waits until Form1 has the keyboard: Windows has made it the active window, its focus in
+    Zahl_a, and the window manager has given its X window the keyboard. Wine makes the form
+    active as it shows it, before the window manager has it: until then the X server sends
+    the keys to the window manager's own window, and Alt+F4 closes no client."""
+    windows_focus_on("Zahl_a", 1)
+    ui.poll("the X keyboard focus on Form1", lambda: (ui.focused_window() or [None])[0] == window)
+
+
 def keys_the_moment_it_is_active():
-    """Keys sent the moment Windows has made Form1 the active window, its keyboard focus in
-    Zahl_a, reach it: the window manager has the window by then. Digits typed at once replace
-    Zahl_a's 0; in another start, Alt+F4 at once ends the program."""
+    """Keys sent the moment Form1 has the keyboard reach it: digits typed at once replace
+    Zahl_a's 0; in another start, Alt+F4 at once ends the program. (That the taskbar button's
+    window is shown before the form, without which the window manager gives the form no
+    keyboard, the Win32 suite checks.)"""
     typed = ui.CALCULATIONS[0][0]
     process, window = ui.start()
     with ui.ended(process):
-        windows_focus_on("Zahl_a", 1)
+        keyboard_on(window)
         ui.type_text(typed)
         form = ui.Form1(window, 1, windows_clipboard_holds, windows_focus_on)
         ui.expect("Zahl_a typed into the moment Form1 was active", form.read(ui.ZAHL_A), typed)
@@ -383,7 +393,7 @@ def keys_the_moment_it_is_active():
         ui.expect_clean_exit(process, "Schließen")
     process, window = ui.start()
     with ui.ended(process):
-        windows_focus_on("Zahl_a", 1)
+        keyboard_on(window)
         ui.keys("alt+F4")
         ui.expect_clean_exit(process, "Alt+F4 the moment Form1 was active")
 
