@@ -71,7 +71,12 @@ class Failure(Exception):
 
 
 def run(*args):
-    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+    # A command that hangs fails the run by name, before CTest's timeout kills it unseen.
+    try:
+        return subprocess.run(args, check=True, capture_output=True, text=True,
+                              timeout=TIMEOUT).stdout
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{' '.join(args)} did not end within {TIMEOUT:g} s") from None
 
 
 def poll(what, probe, timeout=TIMEOUT):
