@@ -61,8 +61,8 @@ def rows(table, browser):
     return [row for row in TABLES[table]["rows"] if applies(row, browser)]
 
 
-def chord(spec):
-    *modifiers, key = spec.split("+")
+def chord(keys):
+    *modifiers, key = keys.split("+")
     return tuple(MODIFIERS[name] for name in modifiers) + (KEYS.get(key, key),)
 
 

@@ -37,8 +37,8 @@ set(keys Enter KeypadEnter Backspace Delete Escape Home End Left Right Up Down T
     Menu)
 
 # A key with its modifiers, "Ctrl+Alt+5", as a call of press().
-function(press_of out spec where)
-    string(REPLACE "+" ";" parts "${spec}")
+function(press_of out chord where)
+    string(REPLACE "+" ";" parts "${chord}")
     list(POP_BACK parts key)
     modifiers_of(modifiers "${parts}" "${where}")
     if(key MATCHES "^[a-z0-9]$")
