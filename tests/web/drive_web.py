@@ -1287,7 +1287,7 @@ def _pointing(rows):
     return None
 
 
-def _check_colours(page, setting, focus_shows):
+def _check_colours(page, setting, focus_shows, forced):
     """The page's arrows, caption and focus under one colour setting."""
     inside = """(name) => { const el = spinbutton(name).parentElement;
         return [...el.querySelectorAll(".ggt-arrow")].map((arrow) => {
@@ -1315,6 +1315,21 @@ def _check_colours(page, setting, focus_shows):
         raise Failure(f"{setting}: the caption's text {text['colour']} at {least:.1f}:1 to its "
                       f"bar; expected {TEXT_CONTRAST}:1")
 
+    if forced:
+        # Forced colours keep GrayText for what is disabled; an enabled field's frame must not
+        # look it.
+        grey, frame = page.call("""() => { const probe = document.createElement("span");
+            probe.style.color = "GrayText"; document.body.append(probe);
+            const hex = (el, property) => getComputedStyle(el)[property].match(/[0-9.]+/g)
+                .slice(0, 3).map((c) => Number(c).toString(16).padStart(2, "0")).join("");
+            const found = hex(probe, "color"); probe.remove();
+            const r = spinbutton("Zahl b").getBoundingClientRect();
+            return [found, [Math.round(r.left) + 2, Math.round(r.top), Math.round(r.width) - 4,
+                            1]]; }""")
+        greyed = sum(colour == grey for colour in page.pixels(frame)[0])
+        if 2 * greyed > frame[2]:
+            raise Failure(f"{setting}: Zahl b's frame drawn in the colour of disabled text "
+                          f"{grey}")
     if not focus_shows:
         return
     # The field's top edge, its two outer rows, between its corners.
@@ -1341,18 +1356,18 @@ def case_colour_settings(page):
             try:
                 page.browser.emulate_media(features)
                 page.restart()
-                _check_colours(page, setting, focus_shows)
+                _check_colours(page, setting, focus_shows, FORCED in features)
             finally:
                 page.browser.emulate_media([])
         elif prefs == {}:
-            _check_colours(page, setting, focus_shows)
+            _check_colours(page, setting, focus_shows, FORCED in features)
         elif isinstance(prefs, dict):
             other = browsers.Firefox(preferences=prefs)
             try:
                 other_page = Page(other, page.url)
                 other.open(page.url)
                 other_page.interactive()
-                _check_colours(other_page, setting, focus_shows)
+                _check_colours(other_page, setting, focus_shows, FORCED in features)
             finally:
                 other.close()
 
