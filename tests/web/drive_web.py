@@ -709,6 +709,8 @@ SCREENS = (
     ((844, 390), 3, (192, 18, 471, 372)),
     ((640, 360), 3, (184, 0, 455.8, 360)),
     ((768, 1024), 2, (192, 116, 471, 372)),
+    # A 1024x768 browser window zoomed to 200 %: half the CSS pixels, each two device pixels.
+    ((512, 384), 2, (41, 12, 471, 372)),
     ((1280, 800), 1, (192, 116, 471, 372)),
 )
 # A rectangle's edge may lie off by this much from the one expected (the page's layout unit
