@@ -29,7 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import browsers  # noqa: E402
 import rows  # noqa: E402
-from page import DOWN, UP, Failure, Page, Server, move, pause, pointer  # noqa: E402
+from page import DOWN, UP, Failure, Page, Server, expect, move, pause, pointer  # noqa: E402
 
 # The cases every lane drives through the real window (tests/app/cases.json).
 with open(os.path.join(HERE, "..", "app", "cases.json"), encoding="utf-8") as cases_file:
@@ -61,11 +61,6 @@ PHONE = ((390, 844), 3)
 TAP_MS = 50
 # 2147483647 as the single-precision float nearest to it.
 SINGLE_INT32_MAX = struct.unpack("f", struct.pack("f", 2147483647))[0]
-
-
-def expect(what, actual, expected):
-    if actual != expected:
-        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
 def enter(page, name, text):

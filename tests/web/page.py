@@ -23,6 +23,11 @@ class Failure(Exception):
     pass
 
 
+def expect(what, actual, expected):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     # The module must come with its own type, or the browsers refuse to compile it streaming.
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,

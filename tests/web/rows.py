@@ -11,7 +11,7 @@ import json
 import os
 
 import browsers
-from page import DOWN, UP, Failure, move, pointer
+from page import DOWN, UP, Failure, expect, move, pointer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, "..", "widgets", "rows", "rows.json"), encoding="utf-8") as rows_file:
@@ -64,11 +64,6 @@ def rows(table, browser):
 def chord(keys):
     *modifiers, key = keys.split("+")
     return tuple(MODIFIERS[name] for name in modifiers) + (KEYS.get(key, key),)
-
-
-def expect(what, actual, expected):
-    if actual != expected:
-        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
 class Window:

@@ -13,15 +13,10 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import browsers  # noqa: E402
-from page import Failure, Page, Server  # noqa: E402
+from page import Failure, Page, Server, expect  # noqa: E402
 
 FORMS = ("First", "Second", "Third")
 RUNNING = "() => window.ggtExitStatus === undefined"
-
-
-def expect(what, actual, expected):
-    if actual != expected:
-        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
 def shown(page):
