@@ -20,17 +20,24 @@ import threading
 import time
 
 # W3C key values.
+BACKSPACE = "\ue003"
 TAB = "\ue004"
+KEYPAD_ENTER = "\ue006"
 ENTER = "\ue007"
 ESCAPE = "\ue00c"
 SHIFT = "\ue008"
 CONTROL = "\ue009"
 ALT = "\ue00a"
 SPACE = " "
+END = "\ue010"
+HOME = "\ue011"
 LEFT = "\ue012"
 UP = "\ue013"
 RIGHT = "\ue014"
 DOWN = "\ue015"
+INSERT = "\ue016"
+DELETE = "\ue017"
+META = "\ue03d"
 
 # Half a fingertip's contact with a touch screen, in CSS pixels.
 FINGER_RADIUS = 10

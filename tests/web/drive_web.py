@@ -442,7 +442,7 @@ def case_field_values(page):
         return [el.getAttribute("aria-valuetext"), el.getAttribute("aria-valuenow")]; }"""
     for what, change, name, expected in (
             ("typed", lambda: page.replace("Zahl a", "42"), "Zahl a", ["42", "42"]),
-            ("a character taken", lambda: page.keys("\ue003"), "Zahl a", ["4", "4"]),
+            ("a character taken", lambda: page.keys(browsers.BACKSPACE), "Zahl a", ["4", "4"]),
             ("pasted", lambda: page.paste("Zahl a", "abc"), "Zahl a", ["abc", None]),
             ("a digit typed after the letters", lambda: page.type("7"), "Zahl a", ["abc7", None]),
             ("stepped", lambda: page.keys(browsers.UP), "Zahl a", ["1", "1"]),
@@ -1445,21 +1445,20 @@ MODULE_DELAY_MS = 700
 EARLY_ATTEMPTS = 3
 # Long enough to find the first picture drawn, and take it, on a busy machine.
 PICTURE_DELAY_MS = 3000
-BACKSPACE = "\ue003"
 # What is typed or pressed as soon as the page is there, before the program has started: the
 # keys of a row, a click or a tap on Zahl b's up arrow, keys and a click on Berechnen, a click
 # in Zahl b's text and keys.
 EARLY_INPUT = (
     ("digits", ("1", "2")),
     ("letters and Enter dropped with a beep each", ("1", "a", "2", browsers.ENTER, "x")),
-    ("Backspace and the caret keys", ("1", "2", "3", BACKSPACE, browsers.LEFT, "9")),
+    ("Backspace and the caret keys", ("1", "2", "3", browsers.BACKSPACE, browsers.LEFT, "9")),
     ("Tab, and Space on Berechnen", ("1", "2", browsers.TAB, "1", "8", browsers.TAB,
                                     browsers.SPACE)),
     ("Up and Down", (browsers.UP, browsers.UP, browsers.DOWN, browsers.UP)),
     ("a click on Zahl b's up arrow", "up arrow"),
     ("a tap on Zahl b's up arrow, on a touch screen", "tap on the up arrow"),
     ("a click on Berechnen after typing", ("1", "2", "Berechnen")),
-    ("a click in Zahl b's text, and typing", ("Zahl b's text", "5", BACKSPACE, "7")),
+    ("a click in Zahl b's text, and typing", ("Zahl b's text", "5", browsers.BACKSPACE, "7")),
 )
 STATE = """() => { const focus = document.activeElement;
     return {texts: ["Zahl a", "Zahl b", "Ergebnis"].map((n) => textOf(spinbutton(n))),

@@ -18,12 +18,13 @@ with open(os.path.join(HERE, "..", "widgets", "rows", "rows.json"), encoding="ut
     TABLES = json.load(rows_file)
 
 # W3C key values of the rows' keys; letters and digits are their own.
-KEYS = {"Enter": browsers.ENTER, "KeypadEnter": "\ue006", "Backspace": "\ue003",
-        "Delete": "\ue017", "Escape": browsers.ESCAPE, "Home": "\ue011", "End": "\ue010",
-        "Left": browsers.LEFT, "Right": browsers.RIGHT, "Up": browsers.UP, "Down": browsers.DOWN,
-        "Tab": browsers.TAB, "Space": browsers.SPACE, "Insert": "\ue016"}
+KEYS = {"Enter": browsers.ENTER, "KeypadEnter": browsers.KEYPAD_ENTER,
+        "Backspace": browsers.BACKSPACE, "Delete": browsers.DELETE, "Escape": browsers.ESCAPE,
+        "Home": browsers.HOME, "End": browsers.END, "Left": browsers.LEFT,
+        "Right": browsers.RIGHT, "Up": browsers.UP, "Down": browsers.DOWN, "Tab": browsers.TAB,
+        "Space": browsers.SPACE, "Insert": browsers.INSERT}
 MODIFIERS = {"Shift": browsers.SHIFT, "Ctrl": browsers.CONTROL, "Alt": browsers.ALT,
-             "Meta": "\ue03d"}
+             "Meta": browsers.META}
 
 # Ergebnis shows this before each row: any calculation writes a number over it.
 NOT_CALCULATED = "(nichts)"
