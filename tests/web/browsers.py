@@ -106,8 +106,7 @@ class Chromium:
 
     def screenshot(self, path):
         with open(path, "wb") as shot:
-            shot.write(base64.b64decode(self.cdp("Page.captureScreenshot",
-                                                 {"format": "png"})["data"]))
+            shot.write(base64.b64decode(self.capture()))
 
     def touch_screen(self, on):
         """Makes the page's device a touch screen, or no longer one: the page sees touch points,
@@ -171,11 +170,15 @@ class Chromium:
     def cdp(self, command, parameters=None):
         return self.driver.execute_cdp_cmd(command, parameters or {})
 
-    def capture(self, box):
-        """The viewport's rectangle box (left, top, width, height) as a PNG, in base64."""
-        left, top, width, height = box
-        return self.cdp("Page.captureScreenshot", {"format": "png", "clip": {
-            "x": left, "y": top, "width": width, "height": height, "scale": 1}})["data"]
+    def capture(self, box=None):
+        """The viewport's rectangle box (left, top, width, height), or all of it, as a PNG, in
+        base64."""
+        parameters = {"format": "png"}
+        if box is not None:
+            left, top, width, height = box
+            parameters["clip"] = {"x": left, "y": top, "width": width, "height": height,
+                                  "scale": 1}
+        return self.cdp("Page.captureScreenshot", parameters)["data"]
 
     def emulate_media(self, features):
         """The user's settings as the page's media queries see them: [{"name": "forced-colors",
@@ -319,8 +322,7 @@ class Firefox:
 
     def screenshot(self, path):
         with open(path, "wb") as shot:
-            shot.write(base64.b64decode(self.bidi.send("browsingContext.captureScreenshot", {
-                "context": self.context})["data"]))
+            shot.write(base64.b64decode(self.capture()))
 
     def touch_screen(self, on):
         """Touch input actions need no touch screen."""
@@ -337,11 +339,13 @@ class Firefox:
         scripts."""
         self.bidi.send("script.addPreloadScript", {"functionDeclaration": function})
 
-    def capture(self, box):
-        left, top, width, height = box
-        return self.bidi.send("browsingContext.captureScreenshot", {
-            "context": self.context, "clip": {"type": "box", "x": left, "y": top,
-                                              "width": width, "height": height}})["data"]
+    def capture(self, box=None):
+        parameters = {"context": self.context}
+        if box is not None:
+            left, top, width, height = box
+            parameters["clip"] = {"type": "box", "x": left, "y": top, "width": width,
+                                  "height": height}
+        return self.bidi.send("browsingContext.captureScreenshot", parameters)["data"]
 
     def windows(self):
         tree = self.bidi.send("browsingContext.getTree", {})["contexts"]
