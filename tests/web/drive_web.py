@@ -29,7 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import browsers  # noqa: E402
 import rows  # noqa: E402
-from page import DOWN, UP, Failure, Page, Server, expect, move, pause, pointer  # noqa: E402
+from page import PRESS, RELEASE, Failure, Page, Server, expect, move, pause, pointer  # noqa: E402
 
 # The cases every lane drives through the real window (tests/app/cases.json).
 with open(os.path.join(HERE, "..", "app", "cases.json"), encoding="utf-8") as cases_file:
@@ -243,24 +243,24 @@ def case_arrows(page):
     up = page.field_points("Zahl b")["up"]
     down = page.field_points("Zahl b")["down"]
     expect("focus before", page.focused(), "Zahl a")
-    page.browser.actions(pointer(move(up), DOWN, UP))
+    page.browser.actions(pointer(move(up), PRESS, RELEASE))
     expect("Zahl b after a click on its up arrow", page.text("Zahl b"), "1")
     expect("focus after the click on Zahl b's arrow", page.focused(), "Zahl b")
-    page.browser.actions(pointer(move(down), DOWN, UP))
-    page.browser.actions(pointer(move(down), DOWN, UP))
+    page.browser.actions(pointer(move(down), PRESS, RELEASE))
+    page.browser.actions(pointer(move(down), PRESS, RELEASE))
     expect("Zahl b after two clicks on its down arrow", page.text("Zahl b"), "-1")
 
     # Pressed, then moved off and held there: the focus comes with the press; no step on the
     # press, no repeat away from the arrow, none on the release.
     page.click_field("Zahl a")
-    page.browser.actions(pointer(move(up), DOWN, move(page.field_points("Zahl b")["text"])),
+    page.browser.actions(pointer(move(up), PRESS, move(page.field_points("Zahl b")["text"])),
                          release=False)
     expect("focus while Zahl b's arrow is held", page.focused(), "Zahl b")
-    page.browser.actions(pointer(pause(HOLD_MS), UP))
+    page.browser.actions(pointer(pause(HOLD_MS), RELEASE))
     expect("Zahl b after a press released off its arrow", page.text("Zahl b"), "-1")
 
-    _hold_repeats(page, lambda up: page.browser.actions(pointer(move(up), DOWN, pause(HOLD_MS),
-                                                               UP)))
+    _hold_repeats(page, lambda up: page.browser.actions(pointer(move(up), PRESS, pause(HOLD_MS),
+                                                               RELEASE)))
 
 
 def _hold_repeats(page, hold):
@@ -295,7 +295,7 @@ def _hold_repeats(page, hold):
 
 
 def _tap(page, point):
-    page.browser.touch(move(point), DOWN, pause(TAP_MS), UP)
+    page.browser.touch(move(point), PRESS, pause(TAP_MS), RELEASE)
 
 
 # What an arrow looks like: where its pushed look can differ from its raised one.
@@ -332,7 +332,7 @@ def case_arrow_holds(page):
         expect("Zahl b's arrows, raised, look alike", raised["up"], raised["down"])
         _watch_values(page, "Zahl b")
         # The capture a press takes holds from the pointer's next event.
-        page.browser.actions(pointer(move(up), DOWN, move((up[0], up[1] + 1))), release=False)
+        page.browser.actions(pointer(move(up), PRESS, move((up[0], up[1] + 1))), release=False)
         held = page.call(_LOOKS, "Zahl b")
         if held["up"] == raised["up"]:
             raise Failure(f"Zahl b's up arrow, held, looks as raised: {held['up']!r}")
@@ -346,7 +346,7 @@ def case_arrow_holds(page):
         steps = len(page.call("() => window.ggtE2EValues"))
         expect("Zahl b's up arrow after its capture is lost", page.call(_LOOKS, "Zahl b")["up"],
                raised["up"])
-        page.browser.actions(pointer(pause(HOLD_MS), UP))
+        page.browser.actions(pointer(pause(HOLD_MS), RELEASE))
         expect("Zahl b's steps after the capture was lost and the release",
                page.call("() => window.ggtE2EValues")[steps:], [])
 
@@ -356,14 +356,14 @@ def case_arrow_holds(page):
         page.replace("Zahl b", "0")
         page.call("() => { window.ggtE2EValues = []; return true; }")
         finger = {"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
-                  "actions": [pause(0), pause(0), move(down), DOWN, pause(HOLD_MS), UP]}
-        page.browser.actions(pointer(move(up), DOWN, move((up[0], up[1] + 1))), finger,
+                  "actions": [pause(0), pause(0), move(down), PRESS, pause(HOLD_MS), RELEASE]}
+        page.browser.actions(pointer(move(up), PRESS, move((up[0], up[1] + 1))), finger,
                              release=False)
         page.poll("Zahl b's down arrow raised after the finger's release",
                   lambda: page.call(_LOOKS, "Zahl b")["down"] == raised["down"])
         expect("Zahl b's up arrow, still under the pointer, after the finger's press",
                page.call(_LOOKS, "Zahl b")["up"], raised["up"])
-        page.browser.actions(pointer(pause(HOLD_MS // 2), UP))
+        page.browser.actions(pointer(pause(HOLD_MS // 2), RELEASE))
         values = [int(v) for v in page.call("() => window.ggtE2EValues")]
         if not values:
             raise Failure("Zahl b never stepped while the finger held its down arrow")
@@ -382,9 +382,9 @@ _WINDOW = """() => { const r = caption("Form1").closest("[role=group]").getBound
 
 
 def _drag(page, start, by):
-    page.browser.actions(pointer(move(start), DOWN, move((start[0] + by[0] // 2,
+    page.browser.actions(pointer(move(start), PRESS, move((start[0] + by[0] // 2,
                                                           start[1] + by[1] // 2)),
-                                 move((start[0] + by[0], start[1] + by[1])), UP))
+                                 move((start[0] + by[0], start[1] + by[1])), RELEASE))
 
 
 def case_window_frame(page):
@@ -411,7 +411,7 @@ def case_window_frame(page):
     for clicks, expected in ((1, moved), (2, None), (1, None), (2, moved)):
         page.click_field("Zahl a")
         page.browser.actions(pointer(move(page.call("() => middle(caption('Form1'))")),
-                                     *(DOWN, UP) * clicks))
+                                     *(PRESS, RELEASE) * clicks))
         shown = page.call(_WINDOW)
         expected = expected or [0, 0] + shown["page"]
         expect(f"the window after {clicks} click(s) on its caption", shown["window"], expected)
@@ -556,7 +556,7 @@ def case_select_only_fields(page):
                 [Math.round(r.right - 4), y]]; }""")
     if points[0][0] < 1:
         raise Failure(f"no desktop left of the window to drag from: {points[0]}")
-    page.browser.actions(pointer(move(points[0]), DOWN, move(points[1]), move(points[2]), UP))
+    page.browser.actions(pointer(move(points[0]), PRESS, move(points[1]), move(points[2]), RELEASE))
     expect("the texts selected by a drag from the desktop over the label",
            page.call(_SELECTED_TEXTS), [])
     calculate(page, *OVERFLOW)
@@ -612,17 +612,18 @@ def case_touch(page):
             _tap(page, down)
             expect(f"Zahl b after two taps on its down arrow{where}", page.text("Zahl b"), "-1")
         page.click_field("Zahl a")
-        page.browser.touch(move(up), DOWN, move(text), pause(HOLD_MS), UP)
+        page.browser.touch(move(up), PRESS, move(text), pause(HOLD_MS), RELEASE)
         expect("Zahl b after a finger slid off its arrow", page.text("Zahl b"), "-1")
         expect("focus after the finger slid off Zahl b's arrow", page.focused(), "Zahl b")
-        _hold_repeats(page, lambda point: page.browser.touch(move(point), DOWN, pause(HOLD_MS), UP))
+        _hold_repeats(page, lambda point: page.browser.touch(move(point), PRESS, pause(HOLD_MS),
+                                                            RELEASE))
 
         # What a browser does on a long press: the arrow's menu asked for, which must be
         # refused, and a selection around the finger, of which there must be none.
         page.call("() => { getSelection().removeAllRanges(); window.ggtE2EMenus = [];"
                   " addEventListener('contextmenu', (e) => window.ggtE2EMenus.push(e), false);"
                   " return true; }")
-        page.browser.touch(move(up), DOWN, pause(HOLD_MS), UP)
+        page.browser.touch(move(up), PRESS, pause(HOLD_MS), RELEASE)
         long_press = page.call("""() => { const arrow = document.elementFromPoint(
                 ...(%s)); const asked = new MouseEvent("contextmenu",
                 {bubbles: true, cancelable: true, clientX: 1, clientY: 1});
@@ -1114,7 +1115,7 @@ def _end(page, how):
         page.click_at(_system_icon(page))
         page.click_at(_menu_entry(page, "Schließen"))
     elif how == "double click on the icon":
-        page.browser.actions(pointer(move(_system_icon(page)), DOWN, UP, DOWN, UP))
+        page.browser.actions(pointer(move(_system_icon(page)), PRESS, RELEASE, PRESS, RELEASE))
     else:
         point = page.call("() => { const b = closeBox(); return b && middle(b); }")
         if point is None:
@@ -1510,7 +1511,7 @@ def case_early_input(page):
         for what, sent in EARLY_INPUT:
             def send():
                 if sent == "up arrow":
-                    page.browser.actions(pointer(move(up), DOWN, UP))
+                    page.browser.actions(pointer(move(up), PRESS, RELEASE))
                 elif sent == "tap on the up arrow":
                     _tap(page, up)
                 elif sent[-1] == "Berechnen":

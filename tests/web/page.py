@@ -173,8 +173,8 @@ def move(point):
             "duration": 0}
 
 
-DOWN = {"type": "pointerDown", "button": 0}
-UP = {"type": "pointerUp", "button": 0}
+PRESS = {"type": "pointerDown", "button": 0}
+RELEASE = {"type": "pointerUp", "button": 0}
 
 
 def pause(ms):
@@ -243,7 +243,7 @@ class Page:
         return points
 
     def click_at(self, point):
-        self.browser.actions(pointer(move(point), DOWN, UP))
+        self.browser.actions(pointer(move(point), PRESS, RELEASE))
 
     def click_field(self, name):
         self.click_at(self.field_points(name)["text"])

@@ -11,7 +11,7 @@ import json
 import os
 
 import browsers
-from page import DOWN, UP, Failure, expect, move, pointer
+from page import PRESS, RELEASE, Failure, expect, move, pointer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, "..", "widgets", "rows", "rows.json"), encoding="utf-8") as rows_file:
@@ -120,7 +120,7 @@ class Window:
             elif "pressArrow" in given:
                 # Released away from the arrow, so that no step rewrites the text.
                 self.page.browser.actions(pointer(move(self.point(given["pressArrow"], "up")),
-                                                  DOWN, move((2, 2)), UP))
+                                                  PRESS, move((2, 2)), RELEASE))
             else:
                 raise Failure(f"no input in {given!r}")
 
